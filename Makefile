@@ -1,0 +1,37 @@
+# `make demo` and `make test` work on a fresh Debian 12 machine as root: they install what is
+# missing, configure, build, then run.
+
+PACKAGES := g++ cmake pkg-config meson ninja-build python3-mesonpy python3-dev \
+	libfastrtps-dev libfastcdr-dev nlohmann-json3-dev libspdlog-dev uuid-dev \
+	libgtest-dev python3-pytest python3-numpy cyclonedds-dev cyclonedds-tools
+BUILD := build
+PYTHON := /usr/bin/python3
+SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
+
+.PHONY: all deps build test demo clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "installing:" $$missing; \
+		$(SUDO) apt-get update && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
+	fi
+
+build: deps
+	@[ -f $(BUILD)/build.ninja ] || meson setup $(BUILD)
+	ninja -C $(BUILD)
+
+test: build
+	meson test -C $(BUILD) --print-errorlogs
+
+demo: build
+	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) -c \
+		'import tarsel_sdk_bindings as t; print("tarsel_sdk_bindings exports:", ", ".join(t.__all__))'
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,8 @@
+#include "client/register.h"
+
+namespace tarsel::py {
+
+// This file's classes join the module as its client arrives; none yet.
+PyResult<void> register_ai(PyObject*) { return {}; }
+
+}  // namespace tarsel::py
