@@ -8,7 +8,7 @@ BUILD := build
 PYTHON := /usr/bin/python3
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test demo bench clean
 
 all: build
 
@@ -32,6 +32,9 @@ test: build
 demo: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) -c \
 		'import tarsel_sdk_bindings as t; print("tarsel_sdk_bindings exports:", ", ".join(t.__all__))'
+
+bench: build
+	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/import_time.py
 
 clean:
 	rm -rf $(BUILD)

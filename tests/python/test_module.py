@@ -1,3 +1,4 @@
+import json
 import os
 import subprocess
 import sys
@@ -73,6 +74,7 @@ def test_a_second_interpreter_cannot_import_the_module():
 
 
 IMPORT_COST = """
+    import json
     import os
 
     def threads():
@@ -87,9 +89,9 @@ IMPORT_COST = """
                 pass
         return count
 
-    before = threads(), sockets()
+    before = [threads(), sockets()]
     import tarsel_sdk_bindings
-    print(before, (threads(), sockets()))
+    print(json.dumps({"before": before, "after": [threads(), sockets()]}))
 """
 
 
@@ -98,8 +100,8 @@ def test_import_starts_no_thread_and_opens_no_socket(debug):
     env = {"TARSEL_RPC_DEBUG": debug, "SPDLOG_LEVEL": "trace"} if debug else {}
     result = run_python(IMPORT_COST, env)
     assert result.returncode == 0, result.stderr
-    before, after = result.stdout.strip().split(") (")
-    assert before + ")" == "(" + after, result.stdout
+    counts = json.loads(result.stdout)
+    assert counts["after"] == counts["before"]
 
 
 @pytest.mark.parametrize("debug", [None, "0", "false", "off", "", "1"])
