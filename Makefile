@@ -1,19 +1,22 @@
 # `make demo` and `make test` work on a fresh Debian 12 machine as root: they install what is
 # missing, configure, build, then run.
 
-PACKAGES := g++ cmake pkg-config meson ninja-build python3-mesonpy python3-dev \
-	libfastrtps-dev libfastcdr-dev nlohmann-json3-dev libspdlog-dev uuid-dev \
+PACKAGES := g++ cmake pkg-config iproute2 meson ninja-build python3-mesonpy python3-dev \
+	libfastrtps-dev libfastcdr-dev nlohmann-json3-dev libspdlog-dev \
 	libgtest-dev python3-pytest python3-numpy cyclonedds-dev cyclonedds-tools
 BUILD := build
 PYTHON := /usr/bin/python3
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps build test demo bench clean
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_SECONDS := 300
+
+.PHONY: all deps build test demo bench fuzz clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -35,6 +38,15 @@ demo: build
 
 bench: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/import_time.py
+	$(BUILD)/bench/rpc_roundtrip
+	$(BUILD)/bench/rpc_client_cost
+
+# Long runs, kept out of `make test`: every fuzz target for FUZZ_SECONDS each.
+fuzz:
+	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+	fuzz/build.sh
+	build-fuzz/messages_fuzz -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=64 \
+		build-fuzz/corpus fuzz/corpus/messages
 
 clean:
 	rm -rf $(BUILD)

@@ -3,14 +3,18 @@
 //   diag_probe           one event of each kind
 //   diag_probe late      sets TARSEL_RPC_DEBUG=1 after the first import, then re-imports
 //   diag_probe threads   8 threads emitting at once, to show lines never interleave
+//   diag_probe dds       a client and its service match, then go: Fast DDS logs the unmatching
 #include <Python.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "dds/rpc.h"
+#include "dds/service.h"
 #include "diag/log.h"
 #include "lib.h"
 #include "runtime.h"
@@ -55,6 +59,19 @@ void emit_from_threads() {
   }
 }
 
+// Returns false if the two never matched.
+bool match_and_part() {
+  auto node = tarsel::dds::DdsNode::create(0);
+  if (!node) return false;
+  auto service = tarsel::dds::RpcService::create(*node, "rt/ProbeTopic");
+  auto client = tarsel::dds::RpcClient::create({"rt/ProbeTopic", tarsel::Duration::from_secs(1), {}, 0});
+  if (!service || !client) return false;
+  for (int i = 0; i < 1000 && !((*client)->service_matched() && (*service)->client_matched()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return (*client)->service_matched();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +86,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "threads") {
     emit_from_threads();
+  } else if (mode == "dds") {
+    if (!match_and_part()) return 4;
   } else {
     emit_each_kind();
   }

@@ -16,8 +16,9 @@ SEND = 'send rpc request service_topic="rt/LocoApiTopic" api_id=2017 body="{\\"x
 TIMEOUT = "rpc timeout timeout_ms=5000"
 
 
-def probe(env, mode=None):
-    """Runs the probe with plain output and `env` on top; a None value unsets the variable."""
+def probe(env, mode=None, stdout=None):
+    """Runs the probe with plain output and `env` on top; a None value unsets the variable.
+    Returns its stderr; `stdout`, a list, receives its stdout."""
     full = {k: v for k, v in os.environ.items()
             if k not in ("TARSEL_RPC_DEBUG", "SPDLOG_LEVEL", "NO_COLOR")}
     full.update({"NO_COLOR": "1", **env})
@@ -25,6 +26,8 @@ def probe(env, mode=None):
     args = [PROBE] + ([mode] if mode else [])
     result = subprocess.run(args, env=full, capture_output=True, timeout=60)
     assert result.returncode == 0, result.stderr
+    if stdout is not None:
+        stdout.append(result.stdout.decode())
     return result.stderr.decode()
 
 
@@ -101,3 +104,18 @@ def test_lines_from_many_threads_never_interleave():
     assert len(lines) == 8 * 200
     body = re.compile(r"^burst thread=\d i=\d+ padding=\"p{300}\"$")
     assert all(body.match(rest) for _, _, _, rest in lines)
+
+
+@pytest.mark.parametrize("env,shown", [
+    ({"TARSEL_RPC_DEBUG": "1", "SPDLOG_LEVEL": "fastdds=warn"}, True),
+    ({"TARSEL_RPC_DEBUG": "1"}, False),
+    ({"SPDLOG_LEVEL": "fastdds=warn"}, False),
+])
+def test_fastdds_records_pass_through_the_same_filter(env, shown):
+    stdout = []
+    lines = parsed(probe(env, mode="dds", stdout=stdout))
+    assert stdout == [""]  # Fast DDS's own console output is gone
+    fastdds = [line for line in lines if line[2] == "fastdds"]
+    assert bool(fastdds) == shown, lines
+    assert all(line[0] in ("WARN", "ERROR") and 'category="' in line[3] for line in fastdds)
+    assert len(fastdds) == len(lines)

@@ -1,0 +1,232 @@
+#include "dds/node.h"
+
+#include <fastdds/dds/domain/DomainParticipant.hpp>
+#include <fastdds/dds/domain/DomainParticipantFactory.hpp>
+#include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
+#include <fastdds/dds/log/Log.hpp>
+#include <fastdds/dds/publisher/DataWriter.hpp>
+#include <fastdds/dds/publisher/Publisher.hpp>
+#include <fastdds/dds/publisher/qos/DataWriterQos.hpp>
+#include <fastdds/dds/publisher/qos/PublisherQos.hpp>
+#include <fastdds/dds/subscriber/DataReader.hpp>
+#include <fastdds/dds/subscriber/SampleInfo.hpp>
+#include <fastdds/dds/subscriber/Subscriber.hpp>
+#include <fastdds/dds/subscriber/qos/DataReaderQos.hpp>
+#include <fastdds/dds/subscriber/qos/SubscriberQos.hpp>
+#include <fastdds/dds/topic/Topic.hpp>
+#include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
+#include <fastdds/statistics/dds/domain/DomainParticipant.hpp>
+#include <fastdds/statistics/topic_names.hpp>
+#include <fastrtps/utils/IPLocator.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "dds/log_bridge.h"
+
+namespace tarsel::dds {
+namespace {
+
+namespace fdds = eprosima::fastdds::dds;
+namespace rtps = eprosima::fastrtps::rtps;
+using Clock = std::chrono::steady_clock;
+
+// Participant ids probed on 127.0.0.1. The loopback carries no multicast, so peers are found
+// only through these unicast ports; Fast DDS's default of 4 fails once four participants run.
+constexpr std::uint32_t initial_peers_range = 32;
+
+rtps::Locator_t loopback_locator(std::uint32_t port) {
+  rtps::Locator_t locator;
+  rtps::IPLocator::setIPv4(locator, 127, 0, 0, 1);
+  locator.port = port;
+  return locator;
+}
+
+// Every setting comes from here: the QoS is built from nothing, never from the factory's
+// default, which an XML profile can change.
+fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id) {
+  fdds::DomainParticipantQos qos;
+  qos.name("tarsel_sdk");
+  qos.transport().use_builtin_transports = false;  // no shared memory either
+  auto udp = std::make_shared<eprosima::fastdds::rtps::UDPv4TransportDescriptor>();
+  udp->interfaceWhiteList = {"127.0.0.1"};
+  udp->maxInitialPeersRange = initial_peers_range;
+  qos.transport().user_transports = {udp};
+
+  // Port 0: the metatraffic port of every participant index within the range.
+  qos.wire_protocol().builtin.initialPeersList.clear();
+  qos.wire_protocol().builtin.initialPeersList.push_back(loopback_locator(0));
+
+  // Own ports start at index 0's and move up to the lowest free one (Fast DDS steps over a
+  // taken port). Left to Fast DDS they follow the participant id, which only grows within a
+  // process: its 33rd participant would listen beyond every peer's probe range.
+  const auto& ports = qos.wire_protocol().port;
+  const std::uint32_t domain_base = ports.portBase + ports.domainIDGain * domain_id;
+  qos.wire_protocol().builtin.metatrafficUnicastLocatorList.push_back(loopback_locator(domain_base + ports.offsetd1));
+  qos.wire_protocol().default_unicast_locator_list.push_back(loopback_locator(domain_base + ports.offsetd3));
+  return qos;
+}
+
+// Fast DDS reads the default XML file (working directory or FASTRTPS_DEFAULT_PROFILES_FILE) once,
+// on first use; its <log> section adds consumers and its parse errors go to stdout. Reading it
+// with no consumer in place, before the log is routed, keeps both out of the host's output.
+void load_default_profiles_unheard() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    fdds::Log::ClearConsumers();
+    fdds::DomainParticipantFactory::get_instance()->load_profiles();
+  });
+}
+
+// FASTDDS_STATISTICS (in the environment or a FASTDDS_ENVIRONMENT_FILE) makes Fast DDS add
+// these writers to every participant it enables; no QoS keeps them out, so they are removed.
+void remove_statistics_writers(fdds::DomainParticipant& participant) {
+  namespace st = eprosima::fastdds::statistics;
+  auto* statistics = st::dds::DomainParticipant::narrow(&participant);
+  if (!statistics) return;
+  for (const char* topic :
+       {st::HISTORY_LATENCY_TOPIC, st::NETWORK_LATENCY_TOPIC, st::PUBLICATION_THROUGHPUT_TOPIC,
+        st::SUBSCRIPTION_THROUGHPUT_TOPIC, st::RTPS_SENT_TOPIC, st::RTPS_LOST_TOPIC, st::RESENT_DATAS_TOPIC,
+        st::HEARTBEAT_COUNT_TOPIC, st::ACKNACK_COUNT_TOPIC, st::NACKFRAG_COUNT_TOPIC, st::GAP_COUNT_TOPIC,
+        st::DATA_COUNT_TOPIC, st::PDP_PACKETS_TOPIC, st::EDP_PACKETS_TOPIC, st::DISCOVERY_TOPIC,
+        st::SAMPLE_DATAS_TOPIC, st::PHYSICAL_DATA_TOPIC}) {
+    statistics->disable_statistics_datawriter(topic);
+  }
+}
+
+// Fast DDS waits take 32-bit seconds; longer waits loop.
+eprosima::fastrtps::Duration_t bounded_wait(Clock::duration remaining) {
+  const auto capped = std::min<Clock::duration>(remaining, std::chrono::hours(24));
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(capped);
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(capped - secs);
+  return eprosima::fastrtps::Duration_t(static_cast<std::int32_t>(secs.count()),
+                                        static_cast<std::uint32_t>(nanos.count()));
+}
+
+}  // namespace
+
+struct DdsNode::Entities {
+  fdds::DomainParticipant* participant = nullptr;
+  fdds::Publisher* publisher = nullptr;
+  fdds::Subscriber* subscriber = nullptr;
+
+  Entities() = default;
+  Entities(const Entities&) = delete;
+  Entities& operator=(const Entities&) = delete;
+  ~Entities() {
+    if (subscriber) participant->delete_subscriber(subscriber);
+    if (publisher) participant->delete_publisher(publisher);
+    if (participant) fdds::DomainParticipantFactory::get_instance()->delete_participant(participant);
+  }
+};
+
+Result<DdsNode> DdsNode::create(std::uint16_t domain_id) {
+  load_default_profiles_unheard();
+  route_fastdds_log();
+  auto entities = std::make_shared<Entities>();
+  entities->participant = fdds::DomainParticipantFactory::get_instance()->create_participant(
+      domain_id, loopback_participant_qos(domain_id));
+  if (!entities->participant) {
+    return fail(DdsError::InitializationFailed{"Fast DDS could not create a participant in domain " +
+                                               std::to_string(domain_id) + " on 127.0.0.1"});
+  }
+  remove_statistics_writers(*entities->participant);
+  entities->publisher = entities->participant->create_publisher(fdds::PublisherQos());
+  if (!entities->publisher) {
+    return fail(DdsError::InitializationFailed{"Fast DDS could not create the participant's publisher"});
+  }
+  entities->subscriber = entities->participant->create_subscriber(fdds::SubscriberQos());
+  if (!entities->subscriber) {
+    return fail(DdsError::InitializationFailed{"Fast DDS could not create the participant's subscriber"});
+  }
+  return DdsNode(std::move(entities));
+}
+
+fdds::DomainParticipant& DdsNode::participant() const { return *entities_->participant; }
+fdds::Publisher& DdsNode::publisher() const { return *entities_->publisher; }
+fdds::Subscriber& DdsNode::subscriber() const { return *entities_->subscriber; }
+
+Result<std::unique_ptr<TopicWriter>> TopicWriter::open(const DdsNode& node, const std::string& name,
+                                                       std::string_view type_name, const fdds::TypeSupport& type,
+                                                       const TopicQos& topic_qos, const TopicQos& writer_qos) {
+  auto topic = create_topic(node.participant(), name, type_name, type, topic_qos);
+  if (!topic) return fail(std::move(topic).error());
+  fdds::DataWriterQos qos;
+  // Fast DDS writers default to TRANSIENT_LOCAL, unlike DDS: a service starting late would
+  // receive stale commands. An unset durability means the DDS default, VOLATILE.
+  qos.durability().kind = fdds::VOLATILE_DURABILITY_QOS;
+  writer_qos.apply_to(qos);
+  fdds::DataWriter* writer = node.publisher().create_datawriter(*topic, qos);
+  if (!writer) {
+    node.participant().delete_topic(*topic);
+    return fail(DdsError::PublisherCreationFailed{name, "Fast DDS could not create the data writer"});
+  }
+  return std::unique_ptr<TopicWriter>(new TopicWriter(node, name, *topic, writer));
+}
+
+TopicWriter::TopicWriter(DdsNode node, std::string topic_name, fdds::Topic* topic, fdds::DataWriter* writer)
+    : node_(std::move(node)), topic_name_(std::move(topic_name)), topic_(topic), writer_(writer) {}
+
+TopicWriter::~TopicWriter() {
+  node_.publisher().delete_datawriter(writer_);
+  node_.participant().delete_topic(topic_);
+}
+
+bool TopicWriter::write(const void* sample) const {
+  // Fast DDS takes a mutable pointer but only reads the sample.
+  return writer_->write(const_cast<void*>(sample));
+}
+
+std::size_t TopicWriter::matched_readers() const {
+  fdds::PublicationMatchedStatus status;
+  writer_->get_publication_matched_status(status);
+  return static_cast<std::size_t>(status.current_count);
+}
+
+Result<std::unique_ptr<TopicReader>> TopicReader::open(const DdsNode& node, const std::string& name,
+                                                       std::string_view type_name, const fdds::TypeSupport& type,
+                                                       const TopicQos& qos) {
+  auto topic = create_topic(node.participant(), name, type_name, type, qos);
+  if (!topic) return fail(std::move(topic).error());
+  fdds::DataReaderQos reader_qos;
+  qos.apply_to(reader_qos);
+  fdds::DataReader* reader = node.subscriber().create_datareader(*topic, reader_qos);
+  if (!reader) {
+    node.participant().delete_topic(*topic);
+    return fail(DdsError::SubscriberCreationFailed{name, "Fast DDS could not create the data reader"});
+  }
+  return std::unique_ptr<TopicReader>(new TopicReader(node, *topic, reader));
+}
+
+TopicReader::TopicReader(DdsNode node, fdds::Topic* topic, fdds::DataReader* reader)
+    : node_(std::move(node)), topic_(topic), reader_(reader) {}
+
+std::expected<bool, std::string> TopicReader::take_next(void* sample, Clock::time_point deadline) const {
+  fdds::SampleInfo info;
+  while (true) {
+    const ReturnCode_t taken = reader_->take_next_sample(sample, &info);
+    if (taken == ReturnCode_t::RETCODE_OK) {
+      if (info.valid_data) return true;
+      continue;  // a writer's disposal or unregistration, not a sample
+    }
+    if (taken != ReturnCode_t::RETCODE_NO_DATA) {
+      return std::unexpected("Fast DDS take failed with return code " + std::to_string(taken()));
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return false;
+    reader_->wait_for_unread_message(bounded_wait(deadline - now));
+  }
+}
+
+std::size_t TopicReader::matched_writers() const {
+  fdds::SubscriptionMatchedStatus status;
+  reader_->get_subscription_matched_status(status);
+  return static_cast<std::size_t>(status.current_count);
+}
+
+TopicReader::~TopicReader() {
+  node_.subscriber().delete_datareader(reader_);
+  node_.participant().delete_topic(topic_);
+}
+
+}  // namespace tarsel::dds

@@ -1,0 +1,299 @@
+#include "dds/rpc.h"
+
+#include <sys/random.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <random>
+#include <span>
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "diag/log.h"
+#include "types/json.h"
+#include "types/text.h"
+
+namespace tarsel::dds {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using diag::Level;
+
+diag::Target rpc_log{"tarsel_sdk::rpc"};
+
+constexpr std::size_t header_preview_chars = 200;
+constexpr std::size_t body_preview_chars = 300;
+
+void fill_random(std::span<unsigned char> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t got = getrandom(bytes.data(), bytes.size(), 0);
+    if (got > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(got));
+    } else if (errno != EINTR) {
+      std::random_device device;
+      for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(device());
+      return;
+    }
+  }
+}
+
+// A random version-4 UUID, lower-case. Straight from the kernel: libuuid re-seeds on every
+// call and costs several times more per request.
+std::string new_request_id() {
+  std::array<unsigned char, 16> bytes;
+  fill_random(bytes);
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  constexpr char digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(36);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 0x0F];
+  }
+  return text;
+}
+
+std::string request_header(std::int32_t api_id) { return "{\"api_id\":" + std::to_string(api_id) + "}"; }
+
+Clock::time_point deadline_after(Duration timeout) {
+  const Clock::time_point now = Clock::now();
+  const auto span = timeout.as_chrono();
+  if (span >= Clock::time_point::max() - now) return Clock::time_point::max();
+  return now + std::chrono::duration_cast<Clock::duration>(span);
+}
+
+std::optional<std::int32_t> parse_status_text(std::string_view text) {
+  std::string_view digits = text;
+  if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A failure status's message: the body, unless it is blank; then the header.
+std::string failure_message(const RpcRespMsg& response) {
+  const auto trimmed = text::trim_white_space(response.body);
+  return trimmed && trimmed->empty() ? response.header : response.body;
+}
+
+Result<std::string> outcome_of(std::int32_t status, RpcRespMsg response) {
+  switch (status) {
+    case 0: return std::move(response.body);
+    case 100: return fail(RpcError::Timeout{Duration{}});
+    case 400: return fail(RpcError::BadRequest{failure_message(response)});
+    case 409: return fail(RpcError::StateConflict{failure_message(response)});
+    case 429: return fail(RpcError::TooFrequent{failure_message(response)});
+    case 500: return fail(RpcError::InternalServerError{failure_message(response)});
+    case 501: return fail(RpcError::ServerRefused{failure_message(response)});
+    case 502: return fail(RpcError::StateTransitionFailed{failure_message(response)});
+    default: return fail(RpcError::RequestFailed{failure_message(response), status});
+  }
+}
+
+// Holds the lock for one call, releasing it on every path out.
+class CallLock {
+ public:
+  explicit CallLock(FairMutex& mutex) : mutex_(mutex) { mutex_.lock(); }
+  ~CallLock() { mutex_.unlock(); }
+  CallLock(const CallLock&) = delete;
+  CallLock& operator=(const CallLock&) = delete;
+
+ private:
+  FairMutex& mutex_;
+};
+
+}  // namespace
+
+std::expected<EmptyResponse, std::string> EmptyResponse::from_json(std::string_view text) {
+  // The common answer is an object: validate it without building it.
+  if (text.starts_with('{') && nlohmann::json::accept(text)) return EmptyResponse{};
+  auto value = json::parse(text);
+  if (!value) return std::unexpected(std::move(value).error());
+  if (value->is_object()) return EmptyResponse{};
+  if (value->is_array()) {
+    if (value->empty()) return EmptyResponse{};
+    return std::unexpected("invalid length " + std::to_string(value->size()) +
+                           ", expected struct EmptyResponse with 0 elements");
+  }
+  return std::unexpected("invalid type: " + json::describe(*value) + ", expected struct EmptyResponse");
+}
+
+std::string base_topic_name(std::string_view service_topic) {
+  std::string_view name = text::trim_white_space(service_topic).value_or(service_topic);
+  if (name.empty()) return std::string(service_topic::loco);
+  if (name.ends_with("Req")) {
+    name.remove_suffix(3);
+  } else if (name.size() > 4 && name.ends_with("Resp")) {
+    name.remove_suffix(4);
+  }
+  return std::string(name);
+}
+
+std::optional<std::int32_t> parse_status_from_header(std::string_view header) {
+  const auto trimmed = text::trim_white_space(header);
+  auto value = json::parse(trimmed.value_or(header));
+  if (!value || !value->is_object()) return std::nullopt;
+  const auto status = value->find("status");
+  if (status == value->end()) return std::nullopt;
+  if (status->is_string()) return parse_status_text(status->get_ref<const std::string&>());
+  if (status->is_number_integer() && !status->is_number_unsigned()) {
+    const auto number = status->get<std::int64_t>();
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
+  }
+  if (status->is_number_unsigned()) {
+    const auto number = status->get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+    return static_cast<std::int32_t>(number);
+  }
+  return std::nullopt;
+}
+
+std::string_view response_json(std::string_view body) {
+  const std::string_view trimmed = text::trim_white_space(body).value_or(body);
+  return trimmed.empty() ? std::string_view("{}") : trimmed;
+}
+
+std::string preview_for_log(std::string_view text, std::size_t max_chars) {
+  std::size_t end = 0;
+  std::size_t chars = 0;
+  // Counts characters, not bytes: a UTF-8 character starts at every byte that is not 10xxxxxx.
+  while (end < text.size() && chars < max_chars) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    ++chars;
+  }
+  std::string preview;
+  for (char c : text.substr(0, end)) {
+    if (c == '\n') preview += "\\n";
+    else preview += c;
+  }
+  if (end < text.size()) preview += "...";
+  return preview;
+}
+
+void FairMutex::lock() {
+  std::unique_lock guard(mutex_);
+  const std::uint64_t ticket = next_ticket_++;
+  turn_.wait(guard, [&] { return serving_ == ticket; });
+}
+
+void FairMutex::unlock() {
+  {
+    std::lock_guard guard(mutex_);
+    ++serving_;
+  }
+  turn_.notify_all();
+}
+
+Result<std::shared_ptr<RpcClient>> RpcClient::create(RpcClientOptions options) {
+  TARSEL_ASSIGN_OR_RETURN(DdsNode node, DdsNode::create(options.domain_id));
+  std::string base = base_topic_name(options.service_topic);
+  const auto request = request_topic(base);
+  // The request writer: the topic's reliability, KEEP_LAST 10, nothing else.
+  const TopicQos writer_qos{request.qos.reliability, request.qos.history, std::nullopt};
+  TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter::open(node, request, writer_qos));
+  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open(node, response_topic(base)));
+  return std::shared_ptr<RpcClient>(
+      new RpcClient(std::move(options), std::move(base), std::move(node), std::move(writer), std::move(reader)));
+}
+
+RpcClient::RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<TopicWriter> writer,
+                     std::unique_ptr<TopicReader> reader)
+    : node_(std::move(node)),
+      writer_(std::move(writer)),
+      reader_(std::move(reader)),
+      service_topic_(std::move(base)),
+      default_timeout_(options.default_timeout),
+      startup_wait_(options.startup_wait) {}
+
+RpcClient::~RpcClient() = default;
+
+void RpcClient::wait_for_startup() {
+  if (startup_wait_.is_zero() || startup_done_.exchange(true, std::memory_order_acq_rel)) return;
+  diag::event(rpc_log, Level::debug, "initial startup wait before first rpc call",
+              {{"service_topic", service_topic_}, {"startup_wait_ms", startup_wait_.as_millis()}});
+  std::this_thread::sleep_for(startup_wait_.as_chrono());
+}
+
+Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout) {
+  wait_for_startup();
+  CallLock lock(call_mutex_);
+
+  const std::string request_id = new_request_id();
+  RpcReqMsg request{request_id, request_header(api_id), std::move(body)};
+  if (diag::enabled(rpc_log, Level::debug)) {
+    diag::event(rpc_log, Level::debug, "send rpc request",
+                {{"service_topic", service_topic_},
+                 {"api_id", std::int64_t{api_id}},
+                 {"request_uuid", request_id},
+                 {"header", preview_for_log(request.header, header_preview_chars)},
+                 {"body", preview_for_log(request.body, body_preview_chars)}});
+  }
+  if (!writer_->write(&request)) {
+    return fail(RpcError::BadRequest{"Failed to send request: Fast DDS refused the sample on topic '" +
+                                     writer_->topic_name() + "'"});
+  }
+
+  const Duration in_force = timeout.value_or(default_timeout_);
+  const Clock::time_point deadline = deadline_after(in_force);
+  RpcRespMsg response;
+  while (true) {
+    const auto taken = reader_->take_next(&response, deadline);
+    if (!taken) {
+      diag::event(rpc_log, Level::warn, "rpc receive error",
+                  {{"service_topic", service_topic_},
+                   {"api_id", std::int64_t{api_id}},
+                   {"request_uuid", request_id},
+                   {"error", taken.error()}});
+      return fail(DdsError::ReceiveFailed{taken.error()});
+    }
+    if (!*taken) {
+      diag::event(rpc_log, Level::warn, "rpc timeout",
+                  {{"service_topic", service_topic_},
+                   {"api_id", std::int64_t{api_id}},
+                   {"request_uuid", request_id},
+                   {"timeout_ms", in_force.as_millis()}});
+      return fail(RpcError::Timeout{in_force});
+    }
+    if (response.uuid != request_id) {
+      diag::event(rpc_log, Level::debug, "ignoring response for a different request uuid",
+                  {{"service_topic", service_topic_},
+                   {"api_id", std::int64_t{api_id}},
+                   {"request_uuid", request_id},
+                   {"response_uuid", response.uuid}});
+      continue;
+    }
+    const std::int32_t status = parse_status_from_header(response.header).value_or(0);
+    if (diag::enabled(rpc_log, Level::debug)) {
+      diag::event(rpc_log, Level::debug, "recv rpc response",
+                  {{"service_topic", service_topic_},
+                   {"api_id", std::int64_t{api_id}},
+                   {"request_uuid", request_id},
+                   {"response_uuid", response.uuid},
+                   {"status_code", std::int64_t{status}},
+                   {"header", preview_for_log(response.header, header_preview_chars)},
+                   {"body", preview_for_log(response.body, body_preview_chars)}});
+    }
+    if (status == -1) {
+      diag::event(rpc_log, Level::debug, "ignoring intermediate status=-1",
+                  {{"service_topic", service_topic_}, {"api_id", std::int64_t{api_id}}, {"request_uuid", request_id}});
+      continue;
+    }
+    return outcome_of(status, std::move(response));
+  }
+}
+
+}  // namespace tarsel::dds

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <atomic>
+#include <concepts>
+#include <condition_variable>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "dds/node.h"
+#include "types/duration.h"
+#include "types/error.h"
+#include "types/expected_macros.h"
+
+namespace tarsel::dds {
+
+struct RpcClientOptions {
+  std::string service_topic;
+  Duration default_timeout = Duration::from_secs(5);
+  Duration startup_wait = Duration::from_secs(3);
+  std::uint16_t domain_id = 0;
+};
+
+// An answer type reads itself from the response body's JSON text, giving the JSON reader's
+// message on failure.
+template <class R>
+concept ResponseRecord = requires(std::string_view json) {
+  { R::from_json(json) } -> std::same_as<std::expected<R, std::string>>;
+};
+
+// The answer of calls that return nothing: any JSON object or an empty array.
+struct EmptyResponse {
+  static std::expected<EmptyResponse, std::string> from_json(std::string_view json);
+};
+
+// The service's base name: trimmed, "Req" or "Resp" removed; blank means "rt/LocoApiTopic".
+std::string base_topic_name(std::string_view service_topic);
+
+// The status of a response header, if it holds a usable one.
+std::optional<std::int32_t> parse_status_from_header(std::string_view header);
+
+// The JSON text a body stands for: trimmed, and {} when nothing is left.
+std::string_view response_json(std::string_view body);
+
+template <ResponseRecord R> Result<R> decode_response_body(std::string_view body) {
+  auto decoded = R::from_json(response_json(body));
+  if (!decoded) {
+    return fail(RpcError::RequestFailed{"Failed to deserialize response body: " + decoded.error(), 0});
+  }
+  return *std::move(decoded);
+}
+
+// The first max_chars characters, "..." if cut, line feeds shown as \n.
+std::string preview_for_log(std::string_view text, std::size_t max_chars);
+
+// First come, first served: a ticket lock.
+class FairMutex {
+ public:
+  void lock();
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  std::uint64_t next_ticket_ = 0;
+  std::uint64_t serving_ = 0;
+};
+
+// Request/response calls to one service over its Req and Resp topics. Each call blocks its
+// thread until the matching final response, the time-out, or a failure. One call at a time per
+// client; callers queue in arrival order.
+class RpcClient {
+ public:
+  static Result<std::shared_ptr<RpcClient>> create(RpcClientOptions options);
+  ~RpcClient();
+
+  template <ResponseRecord R>
+  Result<R> call_with_body(std::int32_t api_id, std::string body, std::optional<Duration> timeout) {
+    TARSEL_ASSIGN_OR_RETURN(const std::string answer, call_raw(api_id, std::move(body), timeout));
+    return decode_response_body<R>(answer);
+  }
+
+  template <class Api> requires std::is_enum_v<Api>
+  Result<void> call_void(Api api, std::string body) {
+    return discard(call_with_body<EmptyResponse>(api_number(api), std::move(body), std::nullopt));
+  }
+  template <class Api> requires std::is_enum_v<Api>
+  Result<void> call_void_with_timeout(Api api, std::string body, Duration timeout) {
+    return discard(call_with_body<EmptyResponse>(api_number(api), std::move(body), timeout));
+  }
+  template <ResponseRecord R, class Api> requires std::is_enum_v<Api>
+  Result<R> call_response(Api api, std::string body) {
+    return call_with_body<R>(api_number(api), std::move(body), std::nullopt);
+  }
+  // The parameter record as its JSON text (Param::to_json gives the text or the writer's
+  // message); a record that cannot be written sends nothing.
+  template <ResponseRecord R, class Api, class Param> requires std::is_enum_v<Api>
+  Result<R> call_serialized_response(Api api, const Param& param) {
+    std::expected<std::string, std::string> body = param.to_json();
+    if (!body) return fail(TarselError::Serialization{std::move(body).error()});
+    return call_response<R>(api, *std::move(body));
+  }
+
+  const DdsNode& node() const { return node_; }
+  // Whether a service's request reader and response writer are both matched, so a request
+  // written now reaches it and its answer comes back.
+  bool service_matched() const { return writer_->matched_readers() > 0 && reader_->matched_writers() > 0; }
+  const std::string& service_topic() const { return service_topic_; }
+
+ private:
+  RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<TopicWriter> writer,
+            std::unique_ptr<TopicReader> reader);
+
+  template <class Api> static std::int32_t api_number(Api api) { return static_cast<std::int32_t>(api); }
+  static Result<void> discard(Result<EmptyResponse> answer) {
+    if (!answer) return fail(std::move(answer).error());
+    return {};
+  }
+
+  // Runs one exchange; the body of a status-0 response, or the error.
+  Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
+  void wait_for_startup();
+
+  DdsNode node_;
+  std::unique_ptr<TopicWriter> writer_;
+  std::unique_ptr<TopicReader> reader_;
+  std::string service_topic_;
+  Duration default_timeout_;
+  Duration startup_wait_;
+  FairMutex call_mutex_;
+  std::atomic<bool> startup_done_{false};
+};
+
+}  // namespace tarsel::dds

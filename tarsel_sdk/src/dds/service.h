@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "dds/messages.h"
+#include "dds/node.h"
+#include "types/duration.h"
+#include "types/error.h"
+
+namespace tarsel::dds {
+
+// The service side of RpcClient: reads a service's requests and writes its responses, with the
+// same topics and QoS. What the simulator and the test responders are built on.
+class RpcService {
+ public:
+  static Result<std::unique_ptr<RpcService>> create(const DdsNode& node, std::string_view service_topic);
+
+  // The next request, waiting at most `timeout`.
+  std::optional<RpcReqMsg> next_request(Duration timeout);
+  Result<void> respond(const RpcRespMsg& response);
+
+  const std::string& base_topic() const { return base_; }
+  // Whether a client's request writer and response reader are both matched.
+  bool client_matched() const { return requests_->matched_writers() > 0 && responses_->matched_readers() > 0; }
+
+ private:
+  RpcService(std::string base, std::unique_ptr<TopicReader> requests, std::unique_ptr<TopicWriter> responses);
+
+  std::string base_;
+  std::unique_ptr<TopicReader> requests_;
+  std::unique_ptr<TopicWriter> responses_;
+};
+
+}  // namespace tarsel::dds

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fastdds/dds/domain/DomainParticipant.hpp>
+
+#include "dds/node.h"
+#include "dds/rpc.h"
+#include "dds/service.h"
+
+namespace tarsel::dds {
+namespace {
+
+using namespace std::chrono_literals;
+
+DdsNode make_node() {
+  auto node = DdsNode::create(0);
+  EXPECT_TRUE(node.has_value()) << node.error().text();
+  return *std::move(node);
+}
+
+// Local addresses of the UDP sockets this process has open, as `ss` reports them.
+std::vector<std::string> own_udp_addresses() {
+  std::vector<std::string> addresses;
+  FILE* ss = popen("ss -H -u -a -n -p", "r");
+  if (!ss) return addresses;
+  const std::string mine = "pid=" + std::to_string(getpid()) + ",";
+  char line[1024];
+  while (fgets(line, sizeof line, ss)) {
+    if (std::string(line).find(mine) == std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string state, recv_q, send_q, local;
+    fields >> state >> recv_q >> send_q >> local;
+    addresses.push_back(local);
+  }
+  pclose(ss);
+  return addresses;
+}
+
+TEST(DdsNode, BindsOnlyToLoopback) {
+  const DdsNode node = make_node();
+  const auto addresses = own_udp_addresses();
+  ASSERT_FALSE(addresses.empty()) << "ss found no socket of this process";
+  for (const std::string& address : addresses) {
+    const bool loopback = address.starts_with("127.0.0.1:");
+    const bool multicast_group = address.starts_with("239.255.0.1:");
+    EXPECT_TRUE(loopback || multicast_group) << address;
+  }
+}
+
+TEST(DdsNode, CopiesShareTheEntities) {
+  auto first = std::make_unique<DdsNode>(make_node());
+  const DdsNode second = *first;
+  EXPECT_EQ(&first->participant(), &second.participant());
+  EXPECT_EQ(&first->publisher(), &second.publisher());
+  EXPECT_EQ(&first->subscriber(), &second.subscriber());
+  EXPECT_EQ(first->participant().get_domain_id(), 0u);
+
+  auto gripper = first->publisher(gripper_control_topic());
+  ASSERT_TRUE(gripper.has_value()) << gripper.error().text();
+  auto light = second.publisher(light_control_topic());
+  ASSERT_TRUE(light.has_value()) << light.error().text();
+  first.reset();
+  EXPECT_TRUE(gripper->write({1, 0, 500, 500}).has_value());
+  EXPECT_TRUE(light->write({}).has_value());
+  EXPECT_TRUE(second.publisher(safe_mode_topic()).has_value());
+}
+
+TEST(DdsNode, ASecondTopicOfTheSameNameIsAnInitializationError) {
+  const DdsNode node = make_node();
+  auto first = node.publisher(gripper_control_topic());
+  ASSERT_TRUE(first.has_value());
+  auto second = node.publisher(gripper_control_topic());
+  ASSERT_FALSE(second.has_value());
+  EXPECT_TRUE(second.error().text().starts_with("DDS error: Failed to initialize DDS: ")) << second.error().text();
+  EXPECT_NE(second.error().text().find("'rt/gripper_control'"), std::string::npos) << second.error().text();
+}
+
+// Both sides matched within ten seconds.
+void expect_client_finds_service(std::string_view topic) {
+  const DdsNode service_node = make_node();
+  auto service = RpcService::create(service_node, topic);
+  ASSERT_TRUE(service.has_value());
+  auto client = RpcClient::create({std::string(topic), Duration::from_secs(5), Duration{}, 0});
+  ASSERT_TRUE(client.has_value());
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (!((*client)->service_matched() && (*service)->client_matched()) &&
+         std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE((*client)->service_matched());
+  EXPECT_TRUE((*service)->client_matched());
+}
+
+// Discovery runs over unicast ports only; with many participants already on the host the
+// service must still be found.
+TEST(DdsNode, FindsItsServiceAmongTwentyOtherParticipants) {
+  std::vector<DdsNode> crowd;
+  for (int i = 0; i < 20; ++i) crowd.push_back(make_node());
+  expect_client_finds_service("rt/CrowdedTopic");
+}
+
+// Participant ids only grow within a process; the ports must not follow them.
+TEST(DdsNode, FindsItsServiceAfterManyParticipantsCameAndWent) {
+  for (int i = 0; i < 40; ++i) make_node();
+  expect_client_finds_service("rt/LongLivedTopic");
+}
+
+// Requests are commands: one written while no service listened must not reach a service that
+// starts later, even one whose reader asks for history.
+TEST(DdsNode, ALateServiceGetsNoStaleRequest) {
+  enum class Api : std::int32_t { move = 2001 };
+  auto client = RpcClient::create({"rt/StaleTopic", Duration::from_millis(100), Duration{}, 0});
+  ASSERT_TRUE(client.has_value());
+  ASSERT_FALSE((*client)->call_void(Api::move, R"({"vx":1.0})").has_value());
+
+  const DdsNode service_node = make_node();
+  const TopicSpec<RpcReqMsg> history_wanted{"rt/StaleTopicReq", qos_of(QosProfile::reliable_10_transient)};
+  auto requests = TopicReader::open(service_node, history_wanted);
+  ASSERT_TRUE(requests.has_value());
+  // Such a reader does not match a volatile writer at all; if it did, the request would come.
+  RpcReqMsg stale;
+  EXPECT_EQ((*requests)->take_next(&stale, std::chrono::steady_clock::now() + 1s), false) << stale.body;
+}
+
+}  // namespace
+}  // namespace tarsel::dds

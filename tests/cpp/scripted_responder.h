@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dds/node.h"
+#include "dds/service.h"
+
+namespace tarsel::testing {
+
+// One response the responder writes for a request.
+struct Reply {
+  std::string header = R"({"status":0})";
+  std::string body;
+  std::chrono::milliseconds delay{0};   // before writing
+  std::optional<std::string> uuid;      // another request's id instead of the request's own
+};
+
+struct Received {
+  dds::RpcReqMsg request;
+  std::chrono::steady_clock::time_point at;
+};
+
+// A service on its own participant that answers each request as the test's script says
+// (status, body, delay, wrong uuid, nothing at all), and records what it received.
+class ScriptedResponder {
+ public:
+  using Script = std::function<std::vector<Reply>(const dds::RpcReqMsg&)>;
+
+  ScriptedResponder(std::string_view service_topic, Script script);
+  ~ScriptedResponder();
+
+  std::vector<Received> received() const;
+  // When the last reply to request `index` was written.
+  std::chrono::steady_clock::time_point answered_at(std::size_t index) const;
+
+ private:
+  void serve();
+
+  Script script_;
+  dds::DdsNode node_;
+  std::unique_ptr<dds::RpcService> service_;
+  mutable std::mutex mutex_;
+  std::vector<Received> received_;
+  std::vector<std::chrono::steady_clock::time_point> answered_;
+  std::atomic<bool> stop_{false};
+  std::jthread thread_;
+};
+
+}  // namespace tarsel::testing
