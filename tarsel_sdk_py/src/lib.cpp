@@ -160,6 +160,14 @@ PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value
   return {};
 }
 
+PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type) {
+  if (!type) return py_error();
+  TARSEL_ASSIGN_OR_RETURN(PyRef name, checked(PyType_GetName(*type)));
+  const char* text = PyUnicode_AsUTF8(name.get());
+  if (!text) return py_error();
+  return add_attribute(module, text, reinterpret_cast<PyObject*>(*type));
+}
+
 bool debug_switch_on(const char* value) {
   if (!value) return false;
   const auto trimmed = text::trim_white_space(value);

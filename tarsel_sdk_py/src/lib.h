@@ -22,6 +22,8 @@ PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double
 
 // Appends `name` to the module's `__all__` (creating it on first use), then sets the attribute.
 PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value);
+// Adds a class under its own name.
+PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type);
 
 // Whether TARSEL_RPC_DEBUG's value switches diagnostics on: 1, on, yes or true (any case),
 // ignoring surrounding white space.

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "dds/messages.h"
+#include "dds/node.h"
+#include "dds/rpc.h"
+#include "types/duration.h"
+#include "types/error.h"
+#include "types/robot.h"
+
+namespace tarsel {
+
+enum class LocoApiId : std::int32_t {
+  change_mode = 2000,
+  move_robot = 2001,
+  rotate_head = 2004,
+  wave_hand = 2005,
+  rotate_head_with_direction = 2006,
+  lie_down = 2007,
+  get_up = 2008,
+  move_hand_end_effector = 2009,
+  control_gripper = 2010,
+  get_frame_transform = 2011,
+  switch_hand_end_effector_control_mode = 2012,
+  control_dexterous_hand = 2013,
+  handshake = 2015,
+  dance = 2016,
+  get_mode = 2017,
+  get_status = 2018,
+  push_up = 2019,
+  play_sound = 2020,
+  stop_sound = 2021,
+  get_robot_info = 2022,
+  stop_hand_end_effector = 2023,
+  shoot = 2024,
+  get_up_with_mode = 2025,
+  zero_torque_drag = 2026,
+  record_trajectory = 2027,
+  replay_trajectory = 2028,
+  whole_body_dance = 2029,
+  upper_body_custom_control = 2030,
+  reset_odometry = 2031,
+  load_custom_trained_traj = 2032,
+  activate_custom_trained_traj = 2033,
+  unload_custom_trained_traj = 2034,
+  enter_wbc_gait = 2035,
+  exit_wbc_gait = 2036,
+  move_dual_hand_end_effector = 2037,
+  visual_kick = 2038,
+};
+
+// A one-way gripper command: motion_param is a position in POSITION mode and a force in FORCE mode.
+struct GripperCommand {
+  Hand hand;
+  GripperMode mode;
+  std::uint16_t motion_param;
+  std::uint16_t speed;
+
+  static GripperCommand open(Hand hand);
+  static GripperCommand close(Hand hand);
+  // The force is held within [50, 1000].
+  static GripperCommand grasp(Hand hand, std::uint16_t force);
+  friend bool operator==(const GripperCommand&, const GripperCommand&) = default;
+};
+
+// The robot's motion service. Each operation is one blocking RPC with the default time-out;
+// bodies are JSON objects with sorted keys, and operations without arguments send an empty body.
+class TarselClient {
+ public:
+  // Waits 3 s before the first call, so discovery can finish.
+  static Result<std::shared_ptr<TarselClient>> create();
+  static Result<std::shared_ptr<TarselClient>> with_startup_wait(Duration startup_wait);
+  static Result<std::shared_ptr<TarselClient>> with_options(dds::RpcClientOptions options);
+
+  // Whether the service is matched both ways, so a call made now is heard and answered.
+  bool service_matched() const { return rpc_->service_matched(); }
+
+  Result<void> change_mode(RobotMode mode);
+  Result<void> move_robot(float vx, float vy, float vyaw);
+  Result<void> rotate_head(float pitch, float yaw);
+  Result<void> wave_hand(HandAction action);
+  Result<void> rotate_head_with_direction(std::int32_t pitch_direction, std::int32_t yaw_direction);
+  Result<void> lie_down();
+  Result<void> get_up();
+  Result<void> get_up_with_mode(RobotMode mode);
+  Result<void> shoot();
+  Result<void> push_up();
+  Result<void> move_hand_end_effector(const Posture& target_posture, std::int32_t time_millis, Hand hand_index);
+  Result<void> move_hand_end_effector_v2(const Posture& target_posture, std::int32_t time_millis, Hand hand_index);
+  Result<void> move_hand_end_effector_with_aux(const Posture& target_posture, const Posture& aux_posture,
+                                               std::int32_t time_millis, Hand hand_index);
+  Result<void> move_dual_hand_end_effector(const Posture& left_target_posture, const Posture& right_target_posture,
+                                           std::int32_t time_millis);
+  Result<void> stop_hand_end_effector();
+  Result<void> control_gripper(const GripperMotionParameter& motion_param, GripperControlMode mode, Hand hand_index);
+  Result<Transform> get_frame_transform(Frame src, Frame dst);
+  Result<void> switch_hand_end_effector_control_mode(bool switch_on);
+  Result<void> handshake(HandAction action);
+  Result<void> control_dexterous_hand(std::span<const DexterousFingerParameter> finger_params, Hand hand_index,
+                                      TarselHandType hand_type);
+  Result<void> control_dexterous_hand_default(std::span<const DexterousFingerParameter> finger_params,
+                                              Hand hand_index);
+  Result<void> dance(DanceId dance_id);
+  Result<void> whole_body_dance(WholeBodyDanceId dance_id);
+  Result<void> play_sound(std::string sound_file_path);
+  Result<void> stop_sound();
+  Result<void> zero_torque_drag(bool active);
+  Result<void> record_trajectory(bool active);
+  Result<void> replay_trajectory(std::string traj_file_path);
+  Result<void> upper_body_custom_control(bool start);
+  Result<void> visual_kick(bool start);
+  Result<void> reset_odometry();
+  Result<void> enter_wbc_gait();
+  Result<void> exit_wbc_gait();
+  Result<GetModeResponse> get_mode();
+  Result<GetStatusResponse> get_status();
+  Result<GetRobotInfoResponse> get_robot_info();
+  Result<LoadCustomTrainedTrajResponse> load_custom_trained_traj(const CustomTrainedTraj& traj);
+  Result<void> activate_custom_trained_traj(std::string tid);
+  Result<void> unload_custom_trained_traj(std::string tid);
+
+  // Written once on the gripper topic; nothing answers.
+  Result<void> publish_gripper_command(const GripperCommand& command);
+
+ private:
+  TarselClient(std::shared_ptr<dds::RpcClient> rpc, dds::DdsPublisher<dds::GripperControl> gripper,
+               dds::DdsPublisher<dds::LightControlMsg> light, dds::DdsPublisher<dds::SafeMode> safe_mode)
+      : rpc_(std::move(rpc)), gripper_(std::move(gripper)), light_(std::move(light)), safe_mode_(std::move(safe_mode)) {}
+
+  std::shared_ptr<dds::RpcClient> rpc_;
+  dds::DdsPublisher<dds::GripperControl> gripper_;
+  // Never written: only their presence on the topics matters.
+  dds::DdsPublisher<dds::LightControlMsg> light_;
+  dds::DdsPublisher<dds::SafeMode> safe_mode_;
+};
+
+}  // namespace tarsel

@@ -1,0 +1,160 @@
+#include "types/json_reader.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "types/json.h"
+
+namespace tarsel::json {
+namespace {
+
+constexpr std::size_t max_depth = 128;
+
+// Builds the tree from nlohmann's parse events; its tree would keep only one of duplicate keys.
+class TreeBuilder {
+ public:
+  using json = nlohmann::json;
+
+  bool null() { return put(Value{nullptr}); }
+  bool boolean(bool value) { return put(Value{value}); }
+  bool number_integer(json::number_integer_t value) { return put(Value{std::int64_t{value}}); }
+  bool number_unsigned(json::number_unsigned_t value) { return put(Value{std::uint64_t{value}}); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return put(Value{double{value}}); }
+  bool string(json::string_t& value) { return put(Value{std::move(value)}); }
+  bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
+
+  bool start_object(std::size_t) { return open(Value{Value::Object{}}); }
+  bool key(json::string_t& key) {
+    std::get<Value::Object>(open_.back()->data).push_back(Member{std::move(key), Value{}});
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Value{Value::Array{}}); }
+  bool end_array() { return close(); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    // The parser only complains after a complete value when more text follows it.
+    return fail(complete_ ? trailing_characters() : untagged(error.what()));
+  }
+
+  Read<Value> result() && {
+    if (!error_.empty()) return std::unexpected(std::move(error_));
+    return std::move(root_);
+  }
+
+ private:
+  // Where the next value goes: the root, the end of the open array, or the last key's slot.
+  Value* slot() {
+    if (open_.empty()) return &root_;
+    Value& container = *open_.back();
+    if (auto* array = std::get_if<Value::Array>(&container.data)) return &array->emplace_back();
+    return &std::get<Value::Object>(container.data).back().value;
+  }
+
+  bool put(Value value) {
+    *slot() = std::move(value);
+    if (open_.empty()) complete_ = true;
+    return true;
+  }
+
+  // A container stays at its slot until closed: its parent gains no element meanwhile, so the
+  // pointer kept here stays valid.
+  bool open(Value container) {
+    if (open_.size() == max_depth) return fail("recursion limit exceeded");
+    Value* at = slot();
+    *at = std::move(container);
+    open_.push_back(at);
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    if (open_.empty()) complete_ = true;
+    return true;
+  }
+
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  Value root_;
+  std::vector<Value*> open_;
+  bool complete_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+Read<Value> parse_value(std::string_view text) {
+  TreeBuilder builder;
+  const bool ok = nlohmann::json::sax_parse(text, &builder);
+  auto result = std::move(builder).result();
+  if (!ok && result) return std::unexpected(std::string("invalid JSON"));
+  return result;
+}
+
+std::string describe(const Value& value) {
+  // Containers are named by their kind alone, so an empty one of the same kind stands in.
+  return std::visit(
+      [](const auto& data) -> std::string {
+        using T = std::decay_t<decltype(data)>;
+        if constexpr (std::same_as<T, Value::Array>) {
+          return json::describe(nlohmann::json::array());
+        } else if constexpr (std::same_as<T, Value::Object>) {
+          return json::describe(nlohmann::json::object());
+        } else {
+          return json::describe(nlohmann::json(data));
+        }
+      },
+      value.data);
+}
+
+std::string untagged(std::string_view what) {
+  // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
+  if (what.starts_with("[json.exception.")) {
+    if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return std::string(what);
+}
+
+std::string invalid_type(const Value& value, std::string_view expected) {
+  return "invalid type: " + describe(value) + ", expected " + std::string(expected);
+}
+
+std::string invalid_value(const Value& value, std::string_view expected) {
+  return "invalid value: " + describe(value) + ", expected " + std::string(expected);
+}
+
+std::string invalid_length(std::size_t length, std::string_view expected) {
+  return "invalid length " + std::to_string(length) + ", expected " + std::string(expected);
+}
+
+std::string missing_field(std::string_view key) { return "missing field `" + std::string(key) + "`"; }
+
+std::string duplicate_field(std::string_view key) { return "duplicate field `" + std::string(key) + "`"; }
+
+std::string trailing_characters() { return "trailing characters"; }
+
+float nearest_float(double value) {
+  // Halfway between FLT_MAX and the next power of two: from here on, rounding gives infinity.
+  constexpr double overflow = 0x1.ffffffp+127;
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  if (value >= overflow) return std::numeric_limits<float>::infinity();
+  if (value <= -overflow) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+Read<bool> Boolean::operator()(const Value& value) const {
+  if (const auto* b = value.get<bool>()) return *b;
+  return std::unexpected(invalid_type(value, "a boolean"));
+}
+
+Read<std::string> String::operator()(const Value& value) const {
+  if (const auto* s = value.get<std::string>()) return *s;
+  return std::unexpected(invalid_type(value, "a string"));
+}
+
+}  // namespace tarsel::json

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "toolkit/ref.h"
+
+// How values cross the boundary. A converter is a type with
+//   using Type = ...;                                   the C++ value
+//   static PyResult<Type> from_py(PyObject*, const char* arg);
+//   static PyObject* to_py(const Type&);                a new reference, or null with an error set
+// `arg` names the parameter in TypeError messages: "argument 'x': must be real number, not str".
+// Range errors are OverflowError without that prefix.
+namespace tarsel::py {
+
+// A class's name without its module: tp_name holds "tarsel_sdk_bindings.Position".
+const char* short_type_name(PyTypeObject* type);
+
+// Re-raises a pending TypeError as "argument '<arg>': <its message>"; other errors pass unchanged.
+PyErrSet prefix_type_error(const char* arg);
+// TypeError "argument '<arg>': '<type of obj>' object cannot be converted to '<target>'".
+PyErrSet conversion_error(const char* arg, PyObject* obj, const char* target);
+
+struct Float32 {
+  using Type = float;
+  static PyResult<float> from_py(PyObject* obj, const char* arg);
+  static PyObject* to_py(float value) { return PyFloat_FromDouble(value); }
+};
+
+struct Float64 {
+  using Type = double;
+  static PyResult<double> from_py(PyObject* obj, const char* arg);
+  static PyObject* to_py(double value) { return PyFloat_FromDouble(value); }
+};
+
+// Ints and objects with __index__, within [Min, Max]; floats are refused.
+PyResult<long> index_in_range(PyObject* obj, const char* arg, long min, long max);
+
+template <class Int> struct Integer {
+  using Type = Int;
+  static PyResult<Int> from_py(PyObject* obj, const char* arg) {
+    auto value = index_in_range(obj, arg, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+    if (!value) return py_error();
+    return static_cast<Int>(*value);
+  }
+  static PyObject* to_py(Int value) { return PyLong_FromLong(value); }
+};
+using Int32 = Integer<std::int32_t>;
+using Uint16 = Integer<std::uint16_t>;
+using Int8 = Integer<std::int8_t>;
+using Uint8 = Integer<std::uint8_t>;
+
+// None gives Default.
+template <class Conv, typename Conv::Type Default> struct OrDefault {
+  using Type = typename Conv::Type;
+  static PyResult<Type> from_py(PyObject* obj, const char* arg) {
+    if (obj == Py_None) return Default;
+    return Conv::from_py(obj, arg);
+  }
+  static PyObject* to_py(const Type& value) { return Conv::to_py(value); }
+};
+
+// True and False (and numpy's booleans) only: an int is not a bool here.
+struct Bool {
+  using Type = bool;
+  static PyResult<bool> from_py(PyObject* obj, const char* arg);
+  static PyObject* to_py(bool value) { return PyBool_FromLong(value); }
+};
+
+struct Text {
+  using Type = std::string;
+  static PyResult<std::string> from_py(PyObject* obj, const char* arg);
+  static PyObject* to_py(const std::string& value);
+};
+
+// A sequence other than str (list, tuple, ...), each item converted by Item.
+PyResult<Py_ssize_t> sequence_length(PyObject* obj, const char* arg);
+
+template <class Item> struct ListOf {
+  using Type = std::vector<typename Item::Type>;
+  static PyResult<Type> from_py(PyObject* obj, const char* arg) {
+    auto length = sequence_length(obj, arg);
+    if (!length) return py_error();
+    Type items;
+    items.reserve(static_cast<std::size_t>(*length));
+    for (Py_ssize_t i = 0; i < *length; ++i) {
+      auto item = checked(PySequence_GetItem(obj, i));
+      if (!item) return py_error();
+      auto value = Item::from_py(item->get(), arg);
+      if (!value) return py_error();
+      items.push_back(*std::move(value));
+    }
+    return items;
+  }
+  static PyObject* to_py(const Type& items) {
+    auto list = checked(PyList_New(static_cast<Py_ssize_t>(items.size())));
+    if (!list) return nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      PyObject* item = Item::to_py(items[i]);
+      if (!item) return nullptr;
+      PyList_SET_ITEM(list->get(), static_cast<Py_ssize_t>(i), item);  // steals
+    }
+    return list->release();
+  }
+};
+
+}  // namespace tarsel::py
