@@ -1,23 +1,14 @@
 #include "types/json.h"
 
+#include "types/json_reader.h"
+
 namespace tarsel::json {
-namespace {
-
-std::string without_tag(std::string_view message) {
-  // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
-  if (message.starts_with("[json.exception.")) {
-    if (const auto end = message.find("] "); end != std::string_view::npos) message.remove_prefix(end + 2);
-  }
-  return std::string(message);
-}
-
-}  // namespace
 
 std::expected<nlohmann::json, std::string> parse(std::string_view text) {
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {
-    return std::unexpected(without_tag(error.what()));
+    return std::unexpected(untagged(error.what()));
   }
 }
 

@@ -17,8 +17,9 @@
 //
 //   constexpr Field<Position> position_fields[] = {
 //       field<&Position::x, Float32>("x"), field<&Position::y, Float32>("y"), ...};
-//   ValueClass<Position>::create({"Position", "Position(x, y, z)\n--\n\n", position_fields,
-//                                 Access::read_write, position_repr});
+//   static const ValueClassSpec<Position> spec{"Position", "Position(x, y, z)\n--\n\n",
+//                                              position_fields, Access::read_write, position_repr};
+//   ValueClass<Position>::create(spec);  // the class keeps a pointer to the spec
 //
 // The constructor takes the fields as its parameters, in order; each property returns a new
 // Python object made from a copy of its field. Values cross the boundary by copy only.
