@@ -32,6 +32,14 @@ namespace tarsel::py {
 
 enum class Bridge { wait_for_future, direct };
 
+// How an operation's answer becomes Python: a record's class, or a list of them.
+template <class T> struct AnswerOf {
+  using Conv = RecordOf<T>;
+};
+template <class T> struct AnswerOf<std::vector<T>> {
+  using Conv = ListOf<RecordOf<T>>;
+};
+
 template <class Client> struct ClientObject {
   PyObject_HEAD
   std::shared_ptr<Client> client;
@@ -101,7 +109,7 @@ template <class Client> class ClientClass {
       if constexpr (std::is_void_v<Value>) {
         Py_RETURN_NONE;
       } else {
-        return RecordOf<Value>::to_py(*result);
+        return AnswerOf<Value>::Conv::to_py(*result);
       }
     });
   }

@@ -49,8 +49,9 @@ template <class Int> struct Integer {
     if (!value) return py_error();
     return static_cast<Int>(*value);
   }
-  static PyObject* to_py(Int value) { return PyLong_FromLong(value); }
+  static PyObject* to_py(Int value) { return PyLong_FromLongLong(value); }
 };
+using Int64 = Integer<std::int64_t>;
 using Int32 = Integer<std::int32_t>;
 using Uint16 = Integer<std::uint16_t>;
 using Int8 = Integer<std::int8_t>;

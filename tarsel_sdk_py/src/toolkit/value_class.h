@@ -56,8 +56,8 @@ template <class Record> struct ValueClassSpec {
   const char* doc;   // the constructor's text signature: "Position(x, y, z)\n--\n\n"
   std::span<const Field<Record>> fields;
   Access access;
-  std::string (*repr)(const Record&);
-  PyMethodDef* methods = nullptr;  // null-terminated, or null
+  std::string (*repr)(const Record&) = nullptr;  // null: Python's default representation
+  PyMethodDef* methods = nullptr;                 // null-terminated, or null
 };
 
 template <class Record> struct ValueObject {
@@ -82,11 +82,13 @@ template <class Record> class ValueClass {
     slots_ = {
         {Py_tp_new, reinterpret_cast<void*>(construct)},
         {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
-        {Py_tp_repr, reinterpret_cast<void*>(repr)},
-        {Py_tp_str, reinterpret_cast<void*>(repr)},
         {Py_tp_getset, getset_.data()},
         {Py_tp_doc, const_cast<char*>(spec.doc)},
     };
+    if (spec.repr) {
+      slots_.push_back({Py_tp_repr, reinterpret_cast<void*>(repr)});
+      slots_.push_back({Py_tp_str, reinterpret_cast<void*>(repr)});
+    }
     if (spec.methods) slots_.push_back({Py_tp_methods, spec.methods});
     slots_.push_back({0, nullptr});
     type_spec_ = {qualified_.c_str(), sizeof(ValueObject<Record>), 0,

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dds/rpc.h"
+#include "types/duration.h"
+#include "types/error.h"
+
+namespace tarsel {
+
+enum class AiApiId : std::int32_t {
+  start_ai_chat = 2000,
+  stop_ai_chat = 2001,
+  speak = 2002,
+  start_face_tracking = 2003,
+  stop_face_tracking = 2004,
+};
+
+enum class LuiApiId : std::int32_t {
+  start_asr = 1000,
+  stop_asr = 1001,
+  start_tts = 1050,
+  stop_tts = 1051,
+  send_tts_text = 1052,
+};
+
+// Bodies are compact JSON objects with their keys in declaration order and every field present.
+
+struct AsrConfig {
+  std::int32_t interrupt_speech_duration = 0;
+  std::vector<std::string> interrupt_keywords;
+  friend bool operator==(const AsrConfig&, const AsrConfig&) = default;
+};
+
+struct LlmConfig {
+  std::string system_prompt;
+  std::string welcome_msg;
+  std::string prompt_name;
+  friend bool operator==(const LlmConfig&, const LlmConfig&) = default;
+};
+
+struct TtsConfig {
+  std::string voice_type;
+  std::vector<std::int8_t> ignore_bracket_text;
+  friend bool operator==(const TtsConfig&, const TtsConfig&) = default;
+};
+
+struct StartAiChatParameter {
+  bool interrupt_mode = false;
+  AsrConfig asr_config;
+  LlmConfig llm_config;
+  TtsConfig tts_config;
+  bool enable_face_tracking = false;
+  // On failure the JSON writer's message (a string that is not UTF-8).
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const StartAiChatParameter&, const StartAiChatParameter&) = default;
+};
+
+struct SpeakParameter {
+  std::string msg;
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const SpeakParameter&, const SpeakParameter&) = default;
+};
+
+struct LuiTtsConfig {
+  std::string voice_type;
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const LuiTtsConfig&, const LuiTtsConfig&) = default;
+};
+
+struct LuiTtsParameter {
+  std::string text;
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const LuiTtsParameter&, const LuiTtsParameter&) = default;
+};
+
+// The robot's conversation service. Each operation is one blocking RPC with the default
+// time-out; operations without arguments send an empty body.
+class AiClient {
+ public:
+  // Waits 3 s before the first call, so discovery can finish.
+  static Result<std::shared_ptr<AiClient>> create();
+  static Result<std::shared_ptr<AiClient>> with_startup_wait(Duration startup_wait);
+  static Result<std::shared_ptr<AiClient>> with_options(dds::RpcClientOptions options);
+
+  // Whether the service is matched both ways, so a call made now is heard and answered.
+  bool service_matched() const { return rpc_->service_matched(); }
+
+  Result<void> start_ai_chat(const StartAiChatParameter& param);
+  Result<void> stop_ai_chat();
+  Result<void> speak(const SpeakParameter& param);
+  Result<void> start_face_tracking();
+  Result<void> stop_face_tracking();
+
+ private:
+  explicit AiClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
+
+  std::shared_ptr<dds::RpcClient> rpc_;
+};
+
+// The robot's speech recognition and synthesis service, as AiClient.
+class LuiClient {
+ public:
+  static Result<std::shared_ptr<LuiClient>> create();
+  static Result<std::shared_ptr<LuiClient>> with_startup_wait(Duration startup_wait);
+  static Result<std::shared_ptr<LuiClient>> with_options(dds::RpcClientOptions options);
+
+  bool service_matched() const { return rpc_->service_matched(); }
+
+  Result<void> start_asr();
+  Result<void> stop_asr();
+  Result<void> start_tts(const LuiTtsConfig& config);
+  Result<void> stop_tts();
+  Result<void> send_tts_text(const LuiTtsParameter& param);
+
+ private:
+  explicit LuiClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
+
+  std::shared_ptr<dds::RpcClient> rpc_;
+};
+
+}  // namespace tarsel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "dds/rpc.h"
+#include "types/duration.h"
+#include "types/error.h"
+
+namespace tarsel {
+
+enum class LightControlApiId : std::int32_t {
+  set_led_light_color = 2000,
+  stop_led_light_control = 2001,
+};
+
+struct SetLedLightColorParameter {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const SetLedLightColorParameter&, const SetLedLightColorParameter&) = default;
+};
+
+// The robot's LED service. Each operation is one blocking RPC with the default time-out.
+class LightControlClient {
+ public:
+  // Waits 3 s before the first call, so discovery can finish.
+  static Result<std::shared_ptr<LightControlClient>> create();
+  static Result<std::shared_ptr<LightControlClient>> with_startup_wait(Duration startup_wait);
+  static Result<std::shared_ptr<LightControlClient>> with_options(dds::RpcClientOptions options);
+
+  // Whether the service is matched both ways, so a call made now is heard and answered.
+  bool service_matched() const { return rpc_->service_matched(); }
+
+  Result<void> set_led_light_color(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  Result<void> stop_led_light_control();
+
+ private:
+  explicit LightControlClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
+
+  std::shared_ptr<dds::RpcClient> rpc_;
+};
+
+}  // namespace tarsel

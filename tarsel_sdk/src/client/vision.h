@@ -1,0 +1,79 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "dds/rpc.h"
+#include "types/duration.h"
+#include "types/error.h"
+
+namespace tarsel {
+
+enum class VisionApiId : std::int32_t {
+  start_vision_service = 3000,
+  stop_vision_service = 3001,
+  get_detection_object = 3002,
+};
+
+struct StartVisionServiceParameter {
+  bool enable_position = false;
+  bool enable_color = false;
+  bool enable_face_detection = false;
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const StartVisionServiceParameter&, const StartVisionServiceParameter&) = default;
+};
+
+struct GetDetectionObjectParameter {
+  float focus_ratio = 0.33f;
+  std::expected<std::string, std::string> to_json() const;
+  friend bool operator==(const GetDetectionObjectParameter&, const GetDetectionObjectParameter&) = default;
+};
+
+// One detected object: its box in pixels, position, label, confidence and mean colour.
+struct DetectResults {
+  std::int64_t xmin = 0;
+  std::int64_t ymin = 0;
+  std::int64_t xmax = 0;
+  std::int64_t ymax = 0;
+  std::vector<float> position;
+  std::string tag;
+  float conf = 0;
+  std::vector<std::int32_t> rgb_mean;
+  // An object with all eight keys or an array of the eight values in declaration order.
+  static std::expected<DetectResults, std::string> from_json(std::string_view text);
+  friend bool operator==(const DetectResults&, const DetectResults&) = default;
+};
+
+// The robot's vision service. Each operation is one blocking RPC with the default time-out.
+class VisionClient {
+ public:
+  // Waits 3 s before the first call, so discovery can finish.
+  static Result<std::shared_ptr<VisionClient>> create();
+  static Result<std::shared_ptr<VisionClient>> with_startup_wait(Duration startup_wait);
+  static Result<std::shared_ptr<VisionClient>> with_options(dds::RpcClientOptions options);
+
+  // Whether the service is matched both ways, so a call made now is heard and answered.
+  bool service_matched() const { return rpc_->service_matched(); }
+
+  Result<void> start_vision_service(const StartVisionServiceParameter& param);
+  Result<void> stop_vision_service();
+  // The answer is the list itself or an object holding it under "objects"; any other answer
+  // means nothing was detected. An element that does not read fails the whole call.
+  Result<std::vector<DetectResults>> get_detection_object_with_ratio(float focus_ratio);
+  Result<std::vector<DetectResults>> get_detection_object();
+
+ private:
+  explicit VisionClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
+
+  std::shared_ptr<dds::RpcClient> rpc_;
+};
+
+}  // namespace tarsel

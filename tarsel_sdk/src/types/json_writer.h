@@ -1,0 +1,53 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// Compact JSON text for records that keep their declaration order and write 32-bit floats
+// in their own shortest form.
+namespace tarsel::json {
+
+struct Entry;
+
+// A value for the compact writer below. nlohmann::json sorts object keys and widens floats to
+// double, so these bodies, which keep declaration order and 32-bit float text, are built here.
+struct Item {
+  using List = std::vector<Item>;
+  using Object = std::vector<Entry>;
+  std::variant<std::nullptr_t, bool, std::int64_t, float, std::string, List, Object> data;
+
+  Item(std::nullptr_t) : data(nullptr) {}
+  Item(bool value) : data(value) {}
+  // Only integers that fit std::int64_t whatever their value.
+  template <std::integral I> requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < 8))
+  Item(I value) : data(std::int64_t{value}) {}
+  Item(float value) : data(value) {}
+  Item(std::string value) : data(std::move(value)) {}
+  Item(std::string_view value) : data(std::string(value)) {}
+  Item(const char* value) : data(std::string(value)) {}
+  Item(List values) : data(std::move(values)) {}
+  Item(Object entries) : data(std::move(entries)) {}
+  template <class T> requires(!std::same_as<T, Item> && !std::same_as<T, Entry>)
+  Item(const std::vector<T>& values) : data(List(values.begin(), values.end())) {}
+};
+
+struct Entry {
+  std::string key;
+  Item value;
+};
+
+using Object = Item::Object;
+
+// Compact JSON text: objects in the order given; strings escaped as nlohmann::json escapes them;
+// finite floats in their shortest 32-bit form (0.33f -> 0.33), others as null. On failure (a
+// string that is not UTF-8) the writer's message.
+std::expected<std::string, std::string> write(const Item& item);
+
+}  // namespace tarsel::json

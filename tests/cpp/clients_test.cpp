@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/ai.h"
+#include "client/light_control.h"
+#include "client/vision.h"
+#include "client/z2_camera.h"
+#include "scripted_responder.h"
+
+namespace tarsel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Reply;
+using testing::ScriptedResponder;
+using Clock = std::chrono::steady_clock;
+
+template <class Client> std::shared_ptr<Client> client_on(const std::string& topic) {
+  auto client = Client::with_options({topic, Duration::from_secs(5), Duration{}, 0});
+  EXPECT_TRUE(client.has_value()) << client.error().text();
+  return client ? *std::move(client) : nullptr;
+}
+
+struct Clients {
+  std::shared_ptr<AiClient> ai;
+  std::shared_ptr<LuiClient> lui;
+  std::shared_ptr<VisionClient> vision;
+  std::shared_ptr<LightControlClient> light;
+  std::shared_ptr<Z2CameraClient> camera;
+
+  bool created() const { return ai && lui && vision && light && camera; }
+  bool matched() const {
+    return ai->service_matched() && lui->service_matched() && vision->service_matched() &&
+           light->service_matched() && camera->service_matched();
+  }
+};
+
+// All five clients and one responder on a service topic of the test's own; the API number in
+// each request's header tells the operations apart.
+class ClientsCall : public ::testing::Test {
+ protected:
+  void start(ScriptedResponder::Script script) {
+    const std::string topic =
+        std::string("rt/Clients") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    responder_ = std::make_unique<ScriptedResponder>(topic, std::move(script));
+    clients_ = {client_on<AiClient>(topic), client_on<LuiClient>(topic), client_on<VisionClient>(topic),
+                client_on<LightControlClient>(topic), client_on<Z2CameraClient>(topic)};
+    ASSERT_TRUE(clients_.created());
+    const auto give_up = Clock::now() + 10s;
+    while (!clients_.matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(clients_.matched());
+  }
+
+  std::unique_ptr<ScriptedResponder> responder_;
+  Clients clients_;
+};
+
+template <class R> Result<void> outcome(const Result<R>& answer) {
+  if (!answer) return fail(answer.error());
+  return {};
+}
+
+// Success when the answer decoded to `expected`.
+template <class R> Result<void> answered(const Result<R>& answer, const R& expected) {
+  if (answer) {
+    EXPECT_TRUE(*answer == expected);
+  }
+  return outcome(answer);
+}
+
+struct OperationCase {
+  const char* name;
+  std::function<Result<void>(Clients&)> call;
+  std::int32_t api_id;
+  std::string body;         // exactly as sent
+  std::string answer = "";  // the response body
+};
+
+const StartAiChatParameter quiet_chat{
+    true, {-500, {}}, {"say \"hi\" \\ bye\n", "", ""}, {"", {}}, false};
+const StartAiChatParameter busy_chat{
+    false, {1200, {"stop", "wait"}}, {"p", "w", "n"}, {"zh_female", {-128, -1, 127}}, true};
+
+const std::vector<OperationCase> operations = {
+    {"start_ai_chat, empty lists", [](Clients& c) { return c.ai->start_ai_chat(quiet_chat); }, 2000,
+     R"({"interrupt_mode":true,"asr_config":{"interrupt_speech_duration":-500,"interrupt_keywords":[]},)"
+     R"("llm_config":{"system_prompt":"say \"hi\" \\ bye\n","welcome_msg":"","prompt_name":""},)"
+     R"("tts_config":{"voice_type":"","ignore_bracket_text":[]},"enable_face_tracking":false})"},
+    {"start_ai_chat, full lists", [](Clients& c) { return c.ai->start_ai_chat(busy_chat); }, 2000,
+     R"({"interrupt_mode":false,"asr_config":{"interrupt_speech_duration":1200,"interrupt_keywords":["stop","wait"]},)"
+     R"("llm_config":{"system_prompt":"p","welcome_msg":"w","prompt_name":"n"},)"
+     R"("tts_config":{"voice_type":"zh_female","ignore_bracket_text":[-128,-1,127]},"enable_face_tracking":true})"},
+    {"stop_ai_chat", [](Clients& c) { return c.ai->stop_ai_chat(); }, 2001, ""},
+    {"speak", [](Clients& c) { return c.ai->speak({"a \"b\"\t\\ c\nd"}); }, 2002, R"({"msg":"a \"b\"\t\\ c\nd"})"},
+    {"start_face_tracking", [](Clients& c) { return c.ai->start_face_tracking(); }, 2003, ""},
+    {"stop_face_tracking", [](Clients& c) { return c.ai->stop_face_tracking(); }, 2004, ""},
+    {"start_asr", [](Clients& c) { return c.lui->start_asr(); }, 1000, ""},
+    {"stop_asr", [](Clients& c) { return c.lui->stop_asr(); }, 1001, ""},
+    {"start_tts", [](Clients& c) { return c.lui->start_tts({"zh_male"}); }, 1050, R"({"voice_type":"zh_male"})"},
+    {"stop_tts", [](Clients& c) { return c.lui->stop_tts(); }, 1051, ""},
+    {"send_tts_text", [](Clients& c) { return c.lui->send_tts_text({""}); }, 1052, R"({"text":""})"},
+    {"start_vision_service", [](Clients& c) { return c.vision->start_vision_service({true, false, true}); }, 3000,
+     R"({"enable_position":true,"enable_color":false,"enable_face_detection":true})"},
+    {"stop_vision_service", [](Clients& c) { return c.vision->stop_vision_service(); }, 3001, "{}"},
+    {"get_detection_object",
+     [](Clients& c) { return answered(c.vision->get_detection_object(), std::vector<DetectResults>{}); }, 3002,
+     R"({"focus_ratio":0.33})", "[]"},
+    {"get_detection_object_with_ratio NaN",
+     [](Clients& c) {
+       return outcome(c.vision->get_detection_object_with_ratio(std::numeric_limits<float>::quiet_NaN()));
+     },
+     3002, R"({"focus_ratio":null})", "{}"},
+    {"set_led_light_color", [](Clients& c) { return c.light->set_led_light_color(255, 0, 128); }, 2000,
+     R"({"r":255,"g":0,"b":128})"},
+    {"stop_led_light_control", [](Clients& c) { return c.light->stop_led_light_control(); }, 2001, ""},
+    {"change_mode high resolution", [](Clients& c) { return c.camera->change_mode(CameraSetMode::high_resolution); },
+     5001, R"({"mode":1})"},
+    {"change_mode normal enable", [](Clients& c) { return c.camera->change_mode(CameraSetMode::normal_enable); }, 5001,
+     R"({"mode":2})"},
+    {"get_status", [](Clients& c) { return answered(c.camera->get_status(), Z2CameraGetStatusResponse{7}); }, 5002, "",
+     R"({"status":7})"},
+};
+
+TEST_F(ClientsCall, EveryOperationSendsItsRequestAndReadsItsAnswer) {
+  std::atomic<std::size_t> row = 0;
+  start([&](const dds::RpcReqMsg&) { return std::vector<Reply>{{.body = operations.at(row).answer}}; });
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const OperationCase& operation = operations[i];
+    SCOPED_TRACE(operation.name);
+    row = i;
+    const Result<void> result = operation.call(clients_);
+    EXPECT_TRUE(result.has_value()) << result.error().text();
+    const auto received = responder_->received();
+    ASSERT_EQ(received.size(), i + 1);
+    EXPECT_EQ(received[i].request.header, "{\"api_id\":" + std::to_string(operation.api_id) + "}");
+    EXPECT_EQ(received[i].request.body, operation.body);
+  }
+}
+
+TEST_F(ClientsCall, TextThatIsNotUtf8IsNotSent) {
+  start([](const dds::RpcReqMsg&) { return std::vector<Reply>{{}}; });
+  StartAiChatParameter chat = busy_chat;
+  chat.asr_config.interrupt_keywords.push_back("ok\xc3");
+  const std::vector<std::pair<std::function<Result<void>(Clients&)>, std::string>> cases = {
+      {[&](Clients& c) { return c.ai->start_ai_chat(chat); }, "incomplete UTF-8 string; last byte: 0xC3"},
+      {[](Clients& c) { return c.ai->speak({"a\xff"}); }, "invalid UTF-8 byte at index 1: 0xFF"},
+      {[](Clients& c) { return c.lui->start_tts({"\xff"}); }, "invalid UTF-8 byte at index 0: 0xFF"},
+      {[](Clients& c) { return c.lui->send_tts_text({"\xc3("}); }, "invalid UTF-8 byte at index 1: 0x28"},
+  };
+  for (const auto& [call, message] : cases) {
+    const Result<void> result = call(clients_);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().text(), "Serialization error: " + message);
+  }
+  EXPECT_TRUE(responder_->received().empty());
+}
+
+const std::string person =
+    R"({"xmin":10,"ymin":20,"xmax":110,"ymax":220,"position":[0.5,-1.25,2],"tag":"person","conf":1,)"
+    R"("rgb_mean":[255,128,0],"extra":{"a":1}})";
+const std::string cup = R"([-5,0,640,480,[],"cup",0.75,[]])";
+const std::string both = "[" + person + "," + cup + "]";
+const std::vector<DetectResults> both_read = {
+    {10, 20, 110, 220, {0.5f, -1.25f, 2.0f}, "person", 1.0f, {255, 128, 0}},
+    {-5, 0, 640, 480, {}, "cup", 0.75f, {}},
+};
+
+TEST_F(ClientsCall, DetectionAnswerShapes) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::vector<DetectResults> expected;
+    std::string error = "";  // when the call fails
+  };
+  const std::vector<Case> cases = {
+      {"empty body", "", {}},
+      {"blank body", " \n", {}},
+      {"empty object", "{}", {}},
+      {"object without objects", R"({"other":)" + both + "}", {}},
+      {"null", "null", {}},
+      {"number", "3", {}},
+      {"string", R"("objects")", {}},
+      {"array", both, both_read},
+      {"objects member", R"({"objects":)" + both + R"(,"other":1})", both_read},
+      {"objects null", R"({"objects":null})", {}, "Serialization error: invalid type: null, expected a sequence"},
+      {"fractional xmin", R"({"objects":[{"xmin":10.5,"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"",)"
+                          R"("conf":0,"rgb_mean":[]}]})",
+       {}, "Serialization error: invalid type: floating point `10.5`, expected i64"},
+      {"missing xmin after a good element",
+       "[" + person + R"(,{"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"","conf":0,"rgb_mean":[]}])", {},
+       "Serialization error: missing field `xmin`"},
+      {"seven-element array", R"([[1,2,3,4,[],"t",0.5]])", {},
+       "Serialization error: invalid length 7, expected struct DetectResults with 8 elements"},
+  };
+  std::atomic<std::size_t> row = 0;
+  start([&](const dds::RpcReqMsg&) { return std::vector<Reply>{{.body = cases.at(row).answer}}; });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    row = i;
+    const Result<std::vector<DetectResults>> result = clients_.vision->get_detection_object();
+    if (c.error.empty()) {
+      ASSERT_TRUE(result.has_value()) << result.error().text();
+      EXPECT_EQ(*result, c.expected);
+    } else {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error().text(), c.error);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarsel
