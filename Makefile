@@ -40,6 +40,7 @@ bench: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/import_time.py
 	$(BUILD)/bench/rpc_roundtrip
 	$(BUILD)/bench/rpc_client_cost
+	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/python_client.py --bin $(BUILD)/bench
 
 # Long runs, kept out of `make test`: every fuzz target for FUZZ_SECONDS each.
 fuzz:

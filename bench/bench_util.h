@@ -1,5 +1,6 @@
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,16 @@ inline double percentile(std::vector<double> samples, double fraction) {
 }
 
 inline double median(std::vector<double> samples) { return percentile(std::move(samples), 0.5); }
+
+// The rusage times are tick-based and jump; the thread CPU clock is exact. Its time type is
+// taken from clock_gettime itself.
+template <class Time> double cpu_clock_us(int (*read_clock)(clockid_t, Time*)) {
+  Time now{};
+  read_clock(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+inline double thread_cpu_us() { return cpu_clock_us(&::clock_gettime); }
 
 // A kB field of /proc/self/status, such as VmRSS.
 inline long status_kb(std::string_view field) {

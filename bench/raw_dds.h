@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_util.h"
 #include "dds/node.h"
 #include "dds/topics.h"
 
@@ -92,6 +93,33 @@ struct RawReader {
           static_cast<std::int32_t>(left.count() / 1'000'000'000),
           static_cast<std::uint32_t>(left.count() % 1'000'000'000)));
     }
+  }
+};
+
+// The client half of the floor: a request writer and a response reader, nothing else.
+struct RawClient {
+  static constexpr auto call_timeout = std::chrono::seconds(5);
+
+  RawWriter requests;
+  RawReader responses;
+  dds::RpcReqMsg request{"", std::string(request_header), ""};
+  dds::RpcRespMsg response;
+  std::uint64_t sequence = 0;
+
+  RawClient(const dds::DdsNode& node, const std::string& base)
+      : requests(node, dds::request_topic(base)), responses(node, dds::response_topic(base)) {}
+
+  bool matched() const { return requests.matched() > 0 && responses.matched() > 0; }
+
+  // The id is made before the clock starts: the floor pays nothing but the exchange.
+  void next_request() { request.uuid = counter_uuid(++sequence); }
+
+  void exchange() {
+    const auto deadline = Clock::now() + call_timeout;
+    if (!requests.writer->write(&request)) throw std::runtime_error("raw write refused");
+    do {
+      if (!responses.take(&response, deadline)) throw std::runtime_error("raw round trip timed out");
+    } while (response.uuid != request.uuid);
   }
 };
 

@@ -2,6 +2,9 @@
 //   rpc_responder raw RAW_TOPIC              plain Fast DDS reader and writer
 //   rpc_responder sdk SDK_TOPIC              RpcService
 //   rpc_responder both RAW_TOPIC SDK_TOPIC   both, on one participant, a thread each
+//   rpc_responder loco RAW_TOPIC             both, the RpcService on rt/LocoApiTopic answering
+//                                            get_mode (api 2017) with {"mode":2} and any other
+//                                            api with status 1; the raw side gives {"mode":2} too
 // Prints "ready" once its endpoints exist; runs until SIGTERM or SIGINT.
 
 #include <atomic>
@@ -27,9 +30,13 @@ void on_signal(int) { stop.store(true); }
 // Short waits so a signal is noticed promptly.
 constexpr auto poll_period = std::chrono::milliseconds(100);
 
-void serve_raw(const RawReader& requests, const RawWriter& responses) {
+// What get_mode expects: the raw side answers with it as well, so both carry the same bytes.
+constexpr std::string_view get_mode_header = R"({"api_id":2017})";
+constexpr std::string_view get_mode_body = R"({"mode":2})";
+
+void serve_raw(const RawReader& requests, const RawWriter& responses, std::string_view body) {
   dds::RpcReqMsg request;
-  dds::RpcRespMsg response{"", std::string(response_header), std::string(response_body)};
+  dds::RpcRespMsg response{"", std::string(response_header), std::string(body)};
   while (!stop) {
     if (!requests.take(&request, Clock::now() + poll_period)) continue;
     response.uuid = request.uuid;
@@ -43,12 +50,27 @@ std::unique_ptr<dds::RpcService> open_service(const dds::DdsNode& node, const st
   return *std::move(service);
 }
 
-void serve_sdk(dds::RpcService& service) {
+void serve_sdk(dds::RpcService& service, std::string_view body) {
   const auto period = Duration::from_millis(poll_period.count());
-  dds::RpcRespMsg response{"", std::string(response_header), std::string(response_body)};
+  dds::RpcRespMsg response{"", std::string(response_header), std::string(body)};
   while (!stop) {
     auto request = service.next_request(period);
     if (!request) continue;
+    response.uuid = std::move(request->uuid);
+    service.respond(response);
+  }
+}
+
+// An exact match on the header the SDK writes: cheap, so the Python round trip pays no JSON
+// parsing here that the floor does not.
+void serve_loco(dds::RpcService& service) {
+  const auto period = Duration::from_millis(poll_period.count());
+  dds::RpcRespMsg answer{"", std::string(response_header), std::string(get_mode_body)};
+  dds::RpcRespMsg refusal{"", R"({"status":1})", "bench responder answers get_mode only"};
+  while (!stop) {
+    auto request = service.next_request(period);
+    if (!request) continue;
+    dds::RpcRespMsg& response = request->header == get_mode_header ? answer : refusal;
     response.uuid = std::move(request->uuid);
     service.respond(response);
   }
@@ -65,14 +87,18 @@ int run(std::string_view mode, const std::string& first, const std::optional<std
     responses.emplace(*node, dds::response_topic(first));
   }
   std::unique_ptr<dds::RpcService> service;
-  if (mode != "raw") service = open_service(*node, mode == "sdk" ? first : second.value());
+  if (mode == "sdk") service = open_service(*node, first);
+  if (mode == "both") service = open_service(*node, second.value());
+  if (mode == "loco") service = open_service(*node, std::string(dds::service_topic::loco));
   std::puts("ready");
   std::fflush(stdout);
 
   // Joined on the way out, before the endpoints it uses go.
   std::jthread raw_thread;
-  if (requests) raw_thread = std::jthread([&] { serve_raw(*requests, *responses); });
-  if (service) serve_sdk(*service);
+  const std::string_view body = mode == "loco" ? get_mode_body : response_body;
+  if (requests) raw_thread = std::jthread([&] { serve_raw(*requests, *responses, body); });
+  if (mode == "loco") serve_loco(*service);
+  else if (service) serve_sdk(*service, body);
   return 0;
 }
 
@@ -82,9 +108,9 @@ int run(std::string_view mode, const std::string& first, const std::optional<std
 int main(int argc, char** argv) {
   using namespace tarsel::bench;
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  const bool valid = ((mode == "raw" || mode == "sdk") && argc == 3) || (mode == "both" && argc == 4);
+  const bool valid = ((mode == "raw" || mode == "sdk" || mode == "loco") && argc == 3) || (mode == "both" && argc == 4);
   if (!valid) {
-    std::fprintf(stderr, "usage: %s raw|sdk TOPIC | both RAW_TOPIC SDK_TOPIC\n", argv[0]);
+    std::fprintf(stderr, "usage: %s raw|sdk|loco TOPIC | both RAW_TOPIC SDK_TOPIC\n", argv[0]);
     return 2;
   }
   std::signal(SIGTERM, on_signal);

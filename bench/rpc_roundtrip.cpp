@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,8 +31,6 @@ namespace {
 using namespace std::chrono_literals;
 
 enum class BenchApi : std::int32_t { status = 2017 };
-
-constexpr auto call_timeout = 5s;
 
 class Responder {
  public:
@@ -104,44 +101,10 @@ void wait_until(const char* what, auto&& ready) {
   }
 }
 
-struct RawClient {
-  RawWriter requests;
-  RawReader responses;
-  dds::RpcReqMsg request{"", std::string(request_header), ""};
-  dds::RpcRespMsg response;
-  std::uint64_t sequence = 0;
-
-  RawClient(const dds::DdsNode& node, const std::string& base)
-      : requests(node, dds::request_topic(base)), responses(node, dds::response_topic(base)) {}
-
-  bool matched() const { return requests.matched() > 0 && responses.matched() > 0; }
-
-  // The id is made before the clock starts: the floor pays nothing but the exchange.
-  void next_request() { request.uuid = counter_uuid(++sequence); }
-
-  void exchange() {
-    const auto deadline = Clock::now() + call_timeout;
-    if (!requests.writer->write(&request)) throw std::runtime_error("raw write refused");
-    do {
-      if (!responses.take(&response, deadline)) throw std::runtime_error("raw round trip timed out");
-    } while (response.uuid != request.uuid);
-  }
-};
-
 void sdk_call(dds::RpcClient& client) {
   const auto answer = client.call_response<dds::EmptyResponse>(BenchApi::status, "");
   if (!answer) throw std::runtime_error("RpcClient call failed: " + answer.error().text());
 }
-
-// The rusage times are tick-based and jump; the thread CPU clock is exact. Its time type is
-// taken from clock_gettime itself.
-template <class Time> double cpu_clock_us(int (*read_clock)(clockid_t, Time*)) {
-  Time now{};
-  read_clock(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-double thread_cpu_us() { return cpu_clock_us(&::clock_gettime); }
 
 struct Samples {
   std::vector<double> wall_us;

@@ -54,9 +54,7 @@ class ClientsCall : public ::testing::Test {
     clients_ = {client_on<AiClient>(topic), client_on<LuiClient>(topic), client_on<VisionClient>(topic),
                 client_on<LightControlClient>(topic), client_on<Z2CameraClient>(topic)};
     ASSERT_TRUE(clients_.created());
-    const auto give_up = Clock::now() + 10s;
-    while (!clients_.matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(clients_.matched());
+    ASSERT_TRUE(testing::eventually([&] { return clients_.matched(); }));
   }
 
   std::unique_ptr<ScriptedResponder> responder_;

@@ -37,9 +37,7 @@ class LocoCall : public ::testing::Test {
     responder_ = std::make_unique<ScriptedResponder>(topic, std::move(script));
     client_ = client_on(topic);
     ASSERT_NE(client_, nullptr);
-    const auto give_up = Clock::now() + 10s;
-    while (!client_->service_matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(client_->service_matched());
+    ASSERT_TRUE(testing::eventually([&] { return client_->service_matched(); }));
   }
 
   std::unique_ptr<ScriptedResponder> responder_;

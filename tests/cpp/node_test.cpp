@@ -14,6 +14,7 @@
 #include "dds/node.h"
 #include "dds/rpc.h"
 #include "dds/service.h"
+#include "scripted_responder.h"
 
 namespace tarsel::dds {
 namespace {
@@ -90,13 +91,7 @@ void expect_client_finds_service(std::string_view topic) {
   ASSERT_TRUE(service.has_value());
   auto client = RpcClient::create({std::string(topic), Duration::from_secs(5), Duration{}, 0});
   ASSERT_TRUE(client.has_value());
-  const auto give_up = std::chrono::steady_clock::now() + 10s;
-  while (!((*client)->service_matched() && (*service)->client_matched()) &&
-         std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(5ms);
-  }
-  EXPECT_TRUE((*client)->service_matched());
-  EXPECT_TRUE((*service)->client_matched());
+  EXPECT_TRUE(testing::eventually([&] { return (*client)->service_matched() && (*service)->client_matched(); }));
 }
 
 // Discovery runs over unicast ports only; with many participants already on the host the

@@ -134,9 +134,7 @@ class RpcCall : public ::testing::Test {
     auto client = RpcClient::create({topic_, timeout, startup_wait, 0});
     ASSERT_TRUE(client.has_value()) << client.error().text();
     client_ = *std::move(client);
-    const auto give_up = Clock::now() + 10s;
-    while (!client_->service_matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(client_->service_matched());
+    ASSERT_TRUE(testing::eventually([&] { return client_->service_matched(); }));
   }
 
   std::string topic_;

@@ -15,6 +15,15 @@
 
 namespace tarsel::testing {
 
+// Polls `done` until it holds or ten seconds pass; its last answer. For waiting on discovery.
+template <class Done> bool eventually(Done done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
 // One response the responder writes for a request.
 struct Reply {
   std::string header = R"({"status":0})";
