@@ -2,12 +2,8 @@
 motion service topic: what each method sends, what it returns, and how failures reach Python.
 Only this file may use "rt/LocoApiTopic": a second service there would answer too."""
 import json
-import os
-import queue
-import subprocess
 import threading
 import time
-from contextlib import contextmanager
 
 import pytest
 
@@ -17,8 +13,8 @@ from tarsel_sdk_bindings import (
     DexterousFingerParameter, Frame, GripperCommand, GripperControlMode, GripperMode,
     GripperMotionParameter, Hand, HandAction, JointOrder, Orientation, Position, Posture, RobotMode,
     TarselClient, TarselHandType, WholeBodyDanceId)
+from peer import Peer
 
-PEER = os.environ["TARSEL_SCRIPTED_PEER"]
 TOPIC = "rt/LocoApiTopic"
 
 TRANSFORM = '{"position":{"x":1.0,"y":-2,"z":0.5},"orientation":{"x":0,"y":0,"z":0.5,"w":1}}'
@@ -36,74 +32,14 @@ SCRIPT = {
 }
 
 
-class Peer:
-    """The running peer: output lines queued by kind, its script changed on stdin."""
-
-    KINDS = ("ready", "matched", "scripted", "error", "request", "gripper")
-
-    def __init__(self, script_path):
-        self.process = subprocess.Popen([PEER, TOPIC, script_path], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        self.lines = {kind: queue.Queue() for kind in self.KINDS}
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            message = json.loads(line)
-            self.lines[message.pop("kind")].put(message)
-
-    def wait_for(self, kind, timeout=10.0):
-        try:
-            return self.lines[kind].get(timeout=timeout)
-        except queue.Empty:
-            raise AssertionError(f"the peer reported no {kind} within {timeout} s") from None
-
-    def next_request(self):
-        return self.wait_for("request", timeout=5.0)
-
-    def drain(self):
-        for lines in self.lines.values():
-            while not lines.empty():
-                lines.get_nowait()
-
-    def assert_nothing_sent(self, within=0.3):
-        time.sleep(within)
-        got = [line for kind in ("request", "gripper") for line in list(self.lines[kind].queue)]
-        assert got == []
-
-    def _rescript(self, update):
-        self.process.stdin.write(json.dumps(update) + "\n")
-        self.process.stdin.flush()
-        self.wait_for("scripted", timeout=5.0)
-
-    @contextmanager
-    def answering(self, api_id, **answer):
-        """Answers api_id this way inside the block, as the module's script says after it."""
-        key = str(api_id)
-        self._rescript({key: answer})
-        try:
-            yield
-        finally:
-            self._rescript({key: SCRIPT.get(key)})
-
-    def stop(self):
-        self.process.stdin.close()
-        return self.process.wait(timeout=10)
-
-
 @pytest.fixture(scope="module")
 def peer_process(tmp_path_factory):
-    script = tmp_path_factory.mktemp("peer") / "script.json"
-    script.write_text(json.dumps(SCRIPT))
-    peer = Peer(str(script))
+    peer = Peer(TOPIC, SCRIPT, tmp_path_factory.mktemp("peer"))
     try:
         peer.wait_for("ready")
         yield peer
     finally:
-        if peer.process.poll() is None:
-            assert peer.stop() == 0
-        errors = list(peer.lines["error"].queue)
-        assert errors == []
+        peer.finish()
 
 
 @pytest.fixture(scope="module")
