@@ -46,10 +46,12 @@ std::expected<std::string, std::string> LuiTtsParameter::to_json() const {
   return json::write(json::Object{{"text", text}});
 }
 
-Result<std::shared_ptr<AiClient>> AiClient::create() { return with_startup_wait(Duration::from_secs(3)); }
+Result<std::shared_ptr<AiClient>> AiClient::create() {
+  return with_options({.service_topic = std::string(dds::service_topic::ai)});
+}
 
 Result<std::shared_ptr<AiClient>> AiClient::with_startup_wait(Duration startup_wait) {
-  return with_options({std::string(dds::service_topic::ai), Duration::from_secs(5), startup_wait, 0});
+  return with_options({.service_topic = std::string(dds::service_topic::ai), .startup_wait = startup_wait});
 }
 
 Result<std::shared_ptr<AiClient>> AiClient::with_options(dds::RpcClientOptions options) {
@@ -69,10 +71,12 @@ Result<void> AiClient::start_face_tracking() { return rpc_->call_void(AiApiId::s
 
 Result<void> AiClient::stop_face_tracking() { return rpc_->call_void(AiApiId::stop_face_tracking, std::string()); }
 
-Result<std::shared_ptr<LuiClient>> LuiClient::create() { return with_startup_wait(Duration::from_secs(3)); }
+Result<std::shared_ptr<LuiClient>> LuiClient::create() {
+  return with_options({.service_topic = std::string(dds::service_topic::lui)});
+}
 
 Result<std::shared_ptr<LuiClient>> LuiClient::with_startup_wait(Duration startup_wait) {
-  return with_options({std::string(dds::service_topic::lui), Duration::from_secs(5), startup_wait, 0});
+  return with_options({.service_topic = std::string(dds::service_topic::lui), .startup_wait = startup_wait});
 }
 
 Result<std::shared_ptr<LuiClient>> LuiClient::with_options(dds::RpcClientOptions options) {

@@ -13,11 +13,11 @@ std::expected<std::string, std::string> SetLedLightColorParameter::to_json() con
 }
 
 Result<std::shared_ptr<LightControlClient>> LightControlClient::create() {
-  return with_startup_wait(Duration::from_secs(3));
+  return with_options({.service_topic = std::string(dds::service_topic::light_control)});
 }
 
 Result<std::shared_ptr<LightControlClient>> LightControlClient::with_startup_wait(Duration startup_wait) {
-  return with_options({std::string(dds::service_topic::light_control), Duration::from_secs(5), startup_wait, 0});
+  return with_options({.service_topic = std::string(dds::service_topic::light_control), .startup_wait = startup_wait});
 }
 
 Result<std::shared_ptr<LightControlClient>> LightControlClient::with_options(dds::RpcClientOptions options) {

@@ -62,10 +62,12 @@ GripperCommand GripperCommand::grasp(Hand hand, std::uint16_t force) {
   return {hand, GripperMode::force, std::clamp<std::uint16_t>(force, 50, 1000), gripper_speed};
 }
 
-Result<std::shared_ptr<TarselClient>> TarselClient::create() { return with_startup_wait(Duration::from_secs(3)); }
+Result<std::shared_ptr<TarselClient>> TarselClient::create() {
+  return with_options({.service_topic = std::string(dds::service_topic::loco)});
+}
 
 Result<std::shared_ptr<TarselClient>> TarselClient::with_startup_wait(Duration startup_wait) {
-  return with_options({std::string(dds::service_topic::loco), Duration::from_secs(5), startup_wait, 0});
+  return with_options({.service_topic = std::string(dds::service_topic::loco), .startup_wait = startup_wait});
 }
 
 Result<std::shared_ptr<TarselClient>> TarselClient::with_options(dds::RpcClientOptions options) {

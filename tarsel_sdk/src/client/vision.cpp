@@ -63,10 +63,12 @@ std::expected<DetectResults, std::string> DetectResults::from_json(std::string_v
   return detect_results.from_json(text);
 }
 
-Result<std::shared_ptr<VisionClient>> VisionClient::create() { return with_startup_wait(Duration::from_secs(3)); }
+Result<std::shared_ptr<VisionClient>> VisionClient::create() {
+  return with_options({.service_topic = std::string(dds::service_topic::vision)});
+}
 
 Result<std::shared_ptr<VisionClient>> VisionClient::with_startup_wait(Duration startup_wait) {
-  return with_options({std::string(dds::service_topic::vision), Duration::from_secs(5), startup_wait, 0});
+  return with_options({.service_topic = std::string(dds::service_topic::vision), .startup_wait = startup_wait});
 }
 
 Result<std::shared_ptr<VisionClient>> VisionClient::with_options(dds::RpcClientOptions options) {

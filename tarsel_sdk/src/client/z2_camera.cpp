@@ -23,10 +23,12 @@ std::expected<Z2CameraGetStatusResponse, std::string> Z2CameraGetStatusResponse:
   return get_status_response.from_json(text);
 }
 
-Result<std::shared_ptr<Z2CameraClient>> Z2CameraClient::create() { return with_startup_wait(Duration::from_secs(3)); }
+Result<std::shared_ptr<Z2CameraClient>> Z2CameraClient::create() {
+  return with_options({.service_topic = std::string(dds::service_topic::z2_camera)});
+}
 
 Result<std::shared_ptr<Z2CameraClient>> Z2CameraClient::with_startup_wait(Duration startup_wait) {
-  return with_options({std::string(dds::service_topic::z2_camera), Duration::from_secs(5), startup_wait, 0});
+  return with_options({.service_topic = std::string(dds::service_topic::z2_camera), .startup_wait = startup_wait});
 }
 
 Result<std::shared_ptr<Z2CameraClient>> Z2CameraClient::with_options(dds::RpcClientOptions options) {
