@@ -19,7 +19,7 @@
 //       field<&Position::x, Float32>("x"), field<&Position::y, Float32>("y"), ...};
 //   static const ValueClassSpec<Position> spec{"Position", "Position(x, y, z)\n--\n\n",
 //                                              position_fields, Access::read_write, position_repr};
-//   ValueClass<Position>::create(spec);  // the class keeps a pointer to the spec
+//   ValueClass<Position>::create(spec);  // keeps a pointer: the declaration must outlive it
 //
 // The constructor takes the fields as its parameters, in order; each property returns a new
 // Python object made from a copy of its field. Values cross the boundary by copy only.
