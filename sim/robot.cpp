@@ -1,0 +1,544 @@
+#include "robot.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "dds/topics.h"
+
+namespace tarsel::sim {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+// How long a gesture or a transient body control stays visible in get_status.
+constexpr auto show_time = 3s;
+
+// Ends a request with an error status; caught in Robot::handle.
+struct Refusal {
+  int status;
+  std::string message;
+};
+
+[[noreturn]] void bad_request(std::string message) { throw Refusal{400, std::move(message)}; }
+[[noreturn]] void conflict(std::string message) { throw Refusal{409, std::move(message)}; }
+
+const json& member(const json& body, std::string_view key) {
+  const auto found = body.find(key);
+  if (found == body.end()) bad_request(str("body is missing the key '", key, "'"));
+  return *found;
+}
+
+double number(const json& body, std::string_view key) {
+  const json& value = member(body, key);
+  if (!value.is_number()) bad_request(str("'", key, "' must be a number"));
+  return value.get<double>();
+}
+
+std::int64_t integer(const json& body, std::string_view key, std::int64_t low = std::numeric_limits<std::int32_t>::min(),
+                     std::int64_t high = std::numeric_limits<std::int32_t>::max()) {
+  const json& value = member(body, key);
+  if (!value.is_number_integer()) bad_request(str("'", key, "' must be an integer"));
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
+    bad_request(str("'", key, "' is out of range ", low, "..", high));
+  }
+  const auto result = value.get<std::int64_t>();
+  if (result < low || result > high) bad_request(str("'", key, "' is out of range ", low, "..", high));
+  return result;
+}
+
+bool boolean(const json& body, std::string_view key) {
+  const json& value = member(body, key);
+  if (!value.is_boolean()) bad_request(str("'", key, "' must be true or false"));
+  return value.get<bool>();
+}
+
+std::string text(const json& body, std::string_view key) {
+  const json& value = member(body, key);
+  if (!value.is_string()) bad_request(str("'", key, "' must be a string"));
+  return value.get<std::string>();
+}
+
+const json& object(const json& body, std::string_view key) {
+  const json& value = member(body, key);
+  if (!value.is_object()) bad_request(str("'", key, "' must be an object"));
+  return value;
+}
+
+template <RobotEnum E> E enumerated(const json& body, std::string_view key) {
+  const auto value = integer(body, key);
+  const auto member = enum_from<E>(static_cast<std::int32_t>(value));
+  if (!member) bad_request(str("'", key, "' value ", value, " is not a ", EnumInfo<E>::name));
+  return *member;
+}
+
+template <RobotEnum E> std::string_view name_of(E value) {
+  for (const auto& member : EnumInfo<E>::members) {
+    if (member.value == value) return member.name;
+  }
+  return "?";
+}
+
+BodyControl body_control_of(RobotMode mode, bool wbc_gait) {
+  switch (mode) {
+    case RobotMode::damping: return BodyControl::damping;
+    case RobotMode::prepare: return BodyControl::prepare;
+    case RobotMode::walking: return wbc_gait ? BodyControl::wbc_gait : BodyControl::humanlike_gait;
+    case RobotMode::custom: return BodyControl::custom;
+    case RobotMode::soccer: return BodyControl::soccer_gait;
+    case RobotMode::unknown: break;
+  }
+  return BodyControl::unknown;
+}
+
+Action action_of(DanceId dance) {
+  switch (dance) {
+    case DanceId::new_year: return Action::dance_new_year;
+    case DanceId::nezha: return Action::dance_nezha;
+    case DanceId::towards_future: return Action::dance_towards_future;
+    case DanceId::dabbing_gesture: return Action::gesture_dabbing;
+    case DanceId::ultraman_gesture: return Action::gesture_ultraman;
+    case DanceId::respect_gesture: return Action::gesture_respect;
+    case DanceId::cheering_gesture: return Action::gesture_cheer;
+    case DanceId::lucky_cat_gesture: return Action::gesture_lucky_cat;
+    case DanceId::stop: break;
+  }
+  return Action::unknown;
+}
+
+bool is_dance(std::int32_t action) {
+  return action >= std::to_underlying(Action::dance_new_year) && action <= std::to_underlying(Action::gesture_boxing);
+}
+
+// Rigid transforms in the odometry frame: position and unit quaternion (x, y, z, w).
+struct Rigid {
+  std::array<double, 3> p{0, 0, 0};
+  std::array<double, 4> q{0, 0, 0, 1};
+};
+
+std::array<double, 4> multiply(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+  return {a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+          a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+}
+
+std::array<double, 3> rotate(const std::array<double, 4>& q, const std::array<double, 3>& v) {
+  const auto r = multiply(multiply(q, {v[0], v[1], v[2], 0}), {-q[0], -q[1], -q[2], q[3]});
+  return {r[0], r[1], r[2]};
+}
+
+Rigid compose(const Rigid& a, const Rigid& b) {
+  const auto moved = rotate(a.q, b.p);
+  return {{a.p[0] + moved[0], a.p[1] + moved[1], a.p[2] + moved[2]}, multiply(a.q, b.q)};
+}
+
+Rigid inverse(const Rigid& a) {
+  const std::array<double, 4> q{-a.q[0], -a.q[1], -a.q[2], a.q[3]};
+  const auto p = rotate(q, a.p);
+  return {{-p[0], -p[1], -p[2]}, q};
+}
+
+std::array<double, 4> yaw_pitch(double yaw, double pitch) {
+  return multiply({0, 0, std::sin(yaw / 2), std::cos(yaw / 2)}, {0, std::sin(pitch / 2), 0, std::cos(pitch / 2)});
+}
+
+}  // namespace
+
+Robot::Robot(json detections) : detections_(std::move(detections)) {}
+
+json Robot::default_detections() {
+  return json::array({
+      {{"xmin", 212}, {"ymin", 80}, {"xmax", 388}, {"ymax", 460}, {"position", {1.8, 0.2, 0.0}},
+       {"tag", "person"}, {"conf", 0.93}, {"rgb_mean", {96, 110, 140}}},
+      {{"xmin", 420}, {"ymin", 300}, {"xmax", 470}, {"ymax", 370}, {"position", {0.9, -0.35, 0.75}},
+       {"tag", "cup"}, {"conf", 0.71}, {"rgb_mean", {200, 40, 40}}},
+  });
+}
+
+Reply Robot::handle(std::string_view service_topic, const std::string& header, const std::string& body,
+                    Clock::time_point now) {
+  try {
+    const json parsed_header = json::parse(header, nullptr, false);
+    if (parsed_header.is_discarded() || !parsed_header.is_object()) bad_request("request header is not a JSON object");
+    const auto api_id = parsed_header.find("api_id");
+    if (api_id == parsed_header.end()) bad_request("request header has no api_id");
+    if (!api_id->is_number_integer()) bad_request("api_id in the request header must be an integer");
+    // A blank body stands for an empty object, as the clients send for operations without arguments.
+    json parsed_body = json::object();
+    if (body.find_first_not_of(" \t\r\n") != std::string::npos) {
+      parsed_body = json::parse(body, nullptr, false);
+      if (parsed_body.is_discarded()) bad_request("request body is not valid JSON");
+      if (!parsed_body.is_object()) bad_request("request body must be a JSON object");
+    }
+    std::lock_guard guard(mutex_);
+    return dispatch(service_topic, api_id->get<std::int64_t>(), parsed_body, now);
+  } catch (const Refusal& refusal) {
+    return {refusal.status, refusal.message};
+  } catch (const std::exception& failure) {
+    return {500, std::string("simulator failure: ") + failure.what()};
+  }
+}
+
+std::uint64_t Robot::note_gripper(const dds::GripperControl&) {
+  std::lock_guard guard(mutex_);
+  return ++gripper_commands_;
+}
+
+Reply Robot::dispatch(std::string_view topic, std::int64_t api_id, const json& body, Clock::time_point now) {
+  namespace st = dds::service_topic;
+  if (topic == st::loco) return loco(api_id, body, now);
+  if (topic == st::ai) return ai(api_id, body);
+  if (topic == st::lui) return lui(api_id, body);
+  if (topic == st::vision) return vision(api_id, body);
+  if (topic == st::light_control) return light(api_id, body);
+  if (topic == st::z2_camera) return camera(api_id, body);
+  bad_request(str("no service on topic '", topic, "'"));
+}
+
+[[noreturn]] static void unknown_api(std::int64_t api_id, std::string_view service) {
+  bad_request(str("unknown api_id ", api_id, " for the ", service, " service"));
+}
+
+void Robot::require_mode(std::string_view operation, std::initializer_list<RobotMode> allowed) const {
+  for (const RobotMode mode : allowed) {
+    if (mode == mode_) return;
+  }
+  std::string names;
+  for (const RobotMode mode : allowed) names += std::string(names.empty() ? "" : " or ") + std::string(name_of(mode));
+  conflict(str(operation, " needs ", names, " mode, the robot is in ", name_of(mode_), " mode"));
+}
+
+void Robot::advance_odometry(Clock::time_point now) {
+  if (odometry_time_ != Clock::time_point{}) {
+    const double dt = std::chrono::duration<double>(now - odometry_time_).count();
+    if (dt > 0) {
+      // Midpoint heading keeps turning while walking close to an arc.
+      const double heading = odometry_.yaw + vyaw_ * dt / 2;
+      odometry_.x += (vx_ * std::cos(heading) - vy_ * std::sin(heading)) * dt;
+      odometry_.y += (vx_ * std::sin(heading) + vy_ * std::cos(heading)) * dt;
+      odometry_.yaw += vyaw_ * dt;
+    }
+  }
+  odometry_time_ = now;
+}
+
+void Robot::enter_mode(RobotMode mode, Clock::time_point now) {
+  advance_odometry(now);
+  vx_ = vy_ = vyaw_ = 0;
+  if (mode != RobotMode::walking) wbc_gait_ = false;
+  mode_ = mode;
+}
+
+void Robot::show_action(Action action, Clock::time_point now) {
+  actions_.push_back({std::to_underlying(action), now + show_time});
+}
+
+void Robot::show_body_control(BodyControl control, Clock::time_point now) {
+  body_control_override_ = Timed{std::to_underlying(control), now + show_time};
+}
+
+json Robot::status_body(Clock::time_point now) {
+  std::erase_if(actions_, [now](const Timed& action) { return action.until <= now; });
+  if (body_control_override_ && body_control_override_->until <= now) body_control_override_.reset();
+  json actions = json::array();
+  for (const Timed& action : actions_) actions.push_back(action.value);
+  if (zero_torque_drag_) actions.push_back(std::to_underlying(Action::zero_torque_drag));
+  if (recording_) actions.push_back(std::to_underlying(Action::record_traj));
+  const std::int32_t control = body_control_override_ ? body_control_override_->value
+                                                      : std::to_underlying(body_control_of(mode_, wbc_gait_));
+  return {{"current_mode", std::to_underlying(mode_)}, {"current_body_control", control}, {"current_actions", actions}};
+}
+
+json Robot::frame_transform(Frame src, Frame dst) const {
+  // Frames in the odometry frame: the feet stay where odometry started, so walking shows up
+  // between a foot and the body; the head follows rotate_head.
+  const auto pose = [this](Frame frame) {
+    const Rigid body{{odometry_.x, odometry_.y, 0.9}, {0, 0, std::sin(odometry_.yaw / 2), std::cos(odometry_.yaw / 2)}};
+    switch (frame) {
+      case Frame::head: return compose(body, Rigid{{0.0, 0.0, 0.45}, yaw_pitch(head_yaw_, head_pitch_)});
+      case Frame::left_hand: return compose(body, Rigid{{0.2, 0.25, -0.1}, {0, 0, 0, 1}});
+      case Frame::right_hand: return compose(body, Rigid{{0.2, -0.25, -0.1}, {0, 0, 0, 1}});
+      case Frame::left_foot: return Rigid{{0.0, 0.1, 0.0}, {0, 0, 0, 1}};
+      case Frame::right_foot: return Rigid{{0.0, -0.1, 0.0}, {0, 0, 0, 1}};
+      default: return body;
+    }
+  };
+  const Rigid relative = src == dst ? Rigid{} : compose(inverse(pose(src)), pose(dst));
+  return {{"position", {{"x", relative.p[0]}, {"y", relative.p[1]}, {"z", relative.p[2]}}},
+          {"orientation", {{"x", relative.q[0]}, {"y", relative.q[1]}, {"z", relative.q[2]}, {"w", relative.q[3]}}}};
+}
+
+Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) {
+  static constexpr std::initializer_list<RobotMode> standing{RobotMode::prepare, RobotMode::walking};
+  switch (api_id) {
+    case 2000: {  // change_mode
+      const auto mode = enumerated<RobotMode>(body, "mode");
+      if (mode == RobotMode::unknown) bad_request("'mode' UNKNOWN cannot be entered");
+      enter_mode(mode, now);
+      return {};
+    }
+    case 2001: {  // move_robot
+      const double vx = number(body, "vx"), vy = number(body, "vy"), vyaw = number(body, "vyaw");
+      require_mode("move_robot", {RobotMode::walking});
+      advance_odometry(now);
+      vx_ = vx, vy_ = vy, vyaw_ = vyaw;
+      return {};
+    }
+    case 2004: {  // rotate_head
+      const double pitch = number(body, "pitch"), yaw = number(body, "yaw");
+      require_mode("rotate_head", standing);
+      head_pitch_ = pitch, head_yaw_ = yaw;
+      return {};
+    }
+    case 2006: {  // rotate_head_with_direction: one step of 0.1 rad per unit
+      const auto pitch = integer(body, "pitch_direction"), yaw = integer(body, "yaw_direction");
+      require_mode("rotate_head_with_direction", standing);
+      head_pitch_ = std::clamp(head_pitch_ + 0.1 * static_cast<double>(pitch), -0.5, 0.5);
+      head_yaw_ = std::clamp(head_yaw_ + 0.1 * static_cast<double>(yaw), -1.0, 1.0);
+      return {};
+    }
+    case 2005:  // wave_hand
+      enumerated<HandAction>(body, "hand_action");
+      enumerated<Hand>(body, "hand_index");
+      require_mode("wave_hand", standing);
+      show_action(Action::hand_wave, now);
+      return {};
+    case 2015:  // handshake
+      enumerated<HandAction>(body, "hand_action");
+      require_mode("handshake", standing);
+      show_action(Action::hand_shake, now);
+      return {};
+    case 2016: {  // dance
+      const auto dance = enumerated<DanceId>(body, "dance_id");
+      require_mode("dance", standing);
+      std::erase_if(actions_, [](const Timed& action) { return is_dance(action.value); });
+      if (dance != DanceId::stop) show_action(action_of(dance), now);
+      return {};
+    }
+    case 2029:  // whole_body_dance
+      enumerated<WholeBodyDanceId>(body, "dance_id");
+      require_mode("whole_body_dance", standing);
+      show_body_control(BodyControl::whole_body_dance, now);
+      return {};
+    case 2024:  // shoot
+      require_mode("shoot", {RobotMode::soccer, RobotMode::walking});
+      show_body_control(BodyControl::shoot, now);
+      return {};
+    case 2007:  // lie_down
+      enter_mode(RobotMode::damping, now);
+      show_body_control(BodyControl::prone_body, now);
+      return {};
+    case 2008:  // get_up
+      enter_mode(RobotMode::prepare, now);
+      show_body_control(BodyControl::get_up, now);
+      return {};
+    case 2025: {  // get_up_with_mode
+      const auto mode = enumerated<RobotMode>(body, "mode");
+      if (mode == RobotMode::unknown) bad_request("'mode' UNKNOWN cannot be entered");
+      enter_mode(mode, now);
+      show_body_control(BodyControl::get_up, now);
+      return {};
+    }
+    case 2009:  // the end-effector moves
+      enumerated<Hand>(body, "hand_index");
+      object(body, "target_posture");
+      integer(body, "time_millis");
+      require_mode("move_hand_end_effector", standing);
+      show_action(Action::hand_control, now);
+      return {};
+    case 2037:  // move_dual_hand_end_effector
+      object(body, "left_target_posture");
+      object(body, "right_target_posture");
+      integer(body, "time_millis");
+      require_mode("move_dual_hand_end_effector", standing);
+      show_action(Action::hand_control, now);
+      return {};
+    case 2010:  // control_gripper
+      enumerated<Hand>(body, "hand_index");
+      enumerated<GripperControlMode>(body, "mode");
+      object(body, "motion_param");
+      return {};
+    case 2013: {  // control_dexterous_hand
+      enumerated<Hand>(body, "hand_index");
+      enumerated<TarselHandType>(body, "hand_type");
+      if (!member(body, "finger_params").is_array()) bad_request("'finger_params' must be an array");
+      return {};
+    }
+    case 2011: {  // get_frame_transform
+      const auto src = enumerated<Frame>(body, "src"), dst = enumerated<Frame>(body, "dst");
+      if (src == Frame::unknown) bad_request("'src' UNKNOWN is not a frame of the robot");
+      if (dst == Frame::unknown) bad_request("'dst' UNKNOWN is not a frame of the robot");
+      advance_odometry(now);
+      return {0, frame_transform(src, dst).dump()};
+    }
+    case 2017:  // get_mode
+      return {0, json{{"mode", std::to_underlying(mode_)}}.dump()};
+    case 2018:  // get_status
+      return {0, status_body(now).dump()};
+    case 2022:  // get_robot_info
+      return {0, json{{"name", "tarsel-sim"},
+                      {"nickname", "simulated robot"},
+                      {"version", "sim-0.1.0"},
+                      {"model", "TARSEL-SIM"},
+                      {"serial_number", "SIM-0001"}}
+                     .dump()};
+    case 2026:  // zero_torque_drag
+      zero_torque_drag_ = boolean(body, "enable");
+      return {};
+    case 2027:  // record_trajectory
+      recording_ = boolean(body, "enable");
+      return {};
+    case 2028:  // replay_trajectory
+      if (text(body, "traj_file_path").empty()) bad_request("'traj_file_path' is empty");
+      show_action(Action::run_recorded_traj, now);
+      return {};
+    case 2031:  // reset_odometry
+      advance_odometry(now);
+      odometry_ = {};
+      return {};
+    case 2032: {  // load_custom_trained_traj
+      const std::string path = text(body, "traj_file_path");
+      object(body, "model");
+      const std::string tid = str("traj-", next_tid_++);
+      trajectories_[tid] = path;
+      return {0, json{{"tid", tid}}.dump()};
+    }
+    case 2033:  // activate_custom_trained_traj
+    case 2034: {  // unload_custom_trained_traj
+      const std::string tid = text(body, "tid");
+      if (!trajectories_.contains(tid)) bad_request(str("unknown trajectory id '", tid, "'"));
+      if (api_id == 2033) {
+        active_trajectory_ = tid;
+      } else {
+        trajectories_.erase(tid);
+        if (active_trajectory_ == tid) active_trajectory_.reset();
+      }
+      return {};
+    }
+    case 2035:  // enter_wbc_gait
+      require_mode("enter_wbc_gait", {RobotMode::walking});
+      wbc_gait_ = true;
+      return {};
+    case 2036:  // exit_wbc_gait
+      wbc_gait_ = false;
+      return {};
+    case 2019: case 2020: case 2021: case 2023: case 2030: case 2038:
+      return {};
+    default:
+      unknown_api(api_id, "motion");
+  }
+}
+
+Reply Robot::ai(std::int64_t api_id, const json& body) {
+  switch (api_id) {
+    case 2000:  // start_ai_chat
+      boolean(body, "interrupt_mode");
+      object(body, "asr_config");
+      object(body, "llm_config");
+      object(body, "tts_config");
+      if (ai_chat_) conflict("AI chat is already running");
+      ai_chat_ = true;
+      if (boolean(body, "enable_face_tracking")) face_tracking_ = true;
+      return {};
+    case 2001:
+      if (!ai_chat_) conflict("AI chat is not running");
+      ai_chat_ = false;
+      return {};
+    case 2002:
+      text(body, "msg");
+      if (!ai_chat_) conflict("speak needs a running AI chat");
+      return {};
+    case 2003:
+      if (face_tracking_) conflict("face tracking is already on");
+      face_tracking_ = true;
+      return {};
+    case 2004:
+      if (!face_tracking_) conflict("face tracking is not on");
+      face_tracking_ = false;
+      return {};
+    default:
+      unknown_api(api_id, "AI");
+  }
+}
+
+Reply Robot::lui(std::int64_t api_id, const json& body) {
+  switch (api_id) {
+    case 1000:
+      if (asr_) conflict("speech recognition is already running");
+      asr_ = true;
+      return {};
+    case 1001:
+      if (!asr_) conflict("speech recognition is not running");
+      asr_ = false;
+      return {};
+    case 1050:
+      text(body, "voice_type");
+      if (tts_) conflict("speech synthesis is already running");
+      tts_ = true;
+      return {};
+    case 1051:
+      if (!tts_) conflict("speech synthesis is not running");
+      tts_ = false;
+      return {};
+    case 1052:
+      text(body, "text");
+      if (!tts_) conflict("send_tts_text needs speech synthesis started");
+      return {};
+    default:
+      unknown_api(api_id, "speech");
+  }
+}
+
+Reply Robot::vision(std::int64_t api_id, const json& body) {
+  switch (api_id) {
+    case 3000:
+      boolean(body, "enable_position");
+      boolean(body, "enable_color");
+      boolean(body, "enable_face_detection");
+      vision_ = true;
+      return {};
+    case 3001:
+      if (!vision_) conflict("the vision service is not running");
+      vision_ = false;
+      return {};
+    case 3002: {
+      // The client sends null for a non-finite ratio.
+      if (const json& ratio = member(body, "focus_ratio"); !ratio.is_number() && !ratio.is_null()) {
+        bad_request("'focus_ratio' must be a number");
+      }
+      return {0, json{{"objects", vision_ ? detections_ : json::array()}}.dump()};
+    }
+    default:
+      unknown_api(api_id, "vision");
+  }
+}
+
+Reply Robot::light(std::int64_t api_id, const json& body) {
+  switch (api_id) {
+    case 2000:
+      led_ = {static_cast<int>(integer(body, "r", 0, 255)), static_cast<int>(integer(body, "g", 0, 255)),
+              static_cast<int>(integer(body, "b", 0, 255))};
+      return {};
+    case 2001:
+      led_.reset();
+      return {};
+    default:
+      unknown_api(api_id, "light control");
+  }
+}
+
+Reply Robot::camera(std::int64_t api_id, const json& body) {
+  switch (api_id) {
+    case 5001:
+      camera_mode_ = static_cast<std::int32_t>(integer(body, "mode", 0, 3));
+      return {};
+    case 5002:
+      // Modes 1 and 3 are the high-resolution ones.
+      return {0, json{{"status", camera_mode_ % 2}}.dump()};
+    default:
+      unknown_api(api_id, "camera");
+  }
+}
+
+}  // namespace tarsel::sim

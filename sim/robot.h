@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dds/messages.h"
+#include "types/robot.h"
+
+namespace tarsel::sim {
+
+using Clock = std::chrono::steady_clock;
+
+// Message text from pieces (GCC 12 has no std::format).
+template <class... Parts> std::string str(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
+
+// What goes back in the response: the header's status and the body text.
+struct Reply {
+  int status = 0;
+  std::string body = "{}";
+};
+
+// The simulated robot behind all six services. Thread-safe: the services share one instance.
+class Robot {
+ public:
+  explicit Robot(nlohmann::json detections = default_detections());
+
+  // Answers one request of `service_topic`; never throws.
+  Reply handle(std::string_view service_topic, const std::string& header, const std::string& body,
+               Clock::time_point now = Clock::now());
+  // Returns how many gripper commands arrived so far, this one included.
+  std::uint64_t note_gripper(const dds::GripperControl& command);
+
+  static nlohmann::json default_detections();
+
+ private:
+  struct Pose {
+    double x = 0, y = 0, yaw = 0;
+  };
+  struct Timed {
+    std::int32_t value;
+    Clock::time_point until;
+  };
+
+  Reply dispatch(std::string_view topic, std::int64_t api_id, const nlohmann::json& body, Clock::time_point now);
+  Reply loco(std::int64_t api_id, const nlohmann::json& body, Clock::time_point now);
+  Reply ai(std::int64_t api_id, const nlohmann::json& body);
+  Reply lui(std::int64_t api_id, const nlohmann::json& body);
+  Reply vision(std::int64_t api_id, const nlohmann::json& body);
+  Reply light(std::int64_t api_id, const nlohmann::json& body);
+  Reply camera(std::int64_t api_id, const nlohmann::json& body);
+
+  void enter_mode(RobotMode mode, Clock::time_point now);
+  void advance_odometry(Clock::time_point now);
+  void require_mode(std::string_view operation, std::initializer_list<RobotMode> allowed) const;
+  void show_action(Action action, Clock::time_point now);
+  void show_body_control(BodyControl control, Clock::time_point now);
+  nlohmann::json status_body(Clock::time_point now);
+  nlohmann::json frame_transform(Frame src, Frame dst) const;
+
+  std::mutex mutex_;
+  nlohmann::json detections_;
+
+  RobotMode mode_ = RobotMode::damping;
+  bool wbc_gait_ = false;
+  std::optional<Timed> body_control_override_;
+  std::vector<Timed> actions_;
+  bool zero_torque_drag_ = false;
+  bool recording_ = false;
+
+  Pose odometry_;
+  double vx_ = 0, vy_ = 0, vyaw_ = 0;
+  Clock::time_point odometry_time_{};
+  double head_pitch_ = 0, head_yaw_ = 0;
+
+  std::map<std::string, std::string> trajectories_;  // tid -> file path
+  std::optional<std::string> active_trajectory_;
+  int next_tid_ = 1;
+
+  bool ai_chat_ = false, face_tracking_ = false, asr_ = false, tts_ = false;
+  bool vision_ = false;
+  std::optional<std::array<int, 3>> led_;
+  std::int32_t camera_mode_ = 0;
+  std::uint64_t gripper_commands_ = 0;
+};
+
+}  // namespace tarsel::sim

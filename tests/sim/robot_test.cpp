@@ -1,0 +1,156 @@
+// The simulator's robot model without DDS: requests as the clients would send them, and
+// malformed ones no client can produce.
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "dds/topics.h"
+#include "robot.h"
+
+namespace {
+
+using nlohmann::json;
+using tarsel::sim::Clock;
+using tarsel::sim::Reply;
+using tarsel::sim::Robot;
+using namespace std::chrono_literals;
+namespace topic = tarsel::dds::service_topic;
+
+std::string header(int api_id) { return json{{"api_id", api_id}}.dump(); }
+
+Reply call(Robot& robot, std::string_view service, int api_id, const std::string& body = "",
+           Clock::time_point now = Clock::now()) {
+  return robot.handle(service, header(api_id), body, now);
+}
+
+struct BadCase {
+  const char* name;
+  std::string_view service;
+  std::string header;
+  std::string body;
+  const char* message;
+};
+
+class BadRequest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadRequest, AnswersFourHundredSayingWhatIsWrong) {
+  Robot robot;
+  const BadCase& bad = GetParam();
+  const Reply reply = robot.handle(bad.service, bad.header, bad.body);
+  EXPECT_EQ(reply.status, 400);
+  EXPECT_EQ(reply.body, bad.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, BadRequest,
+    testing::Values(
+        BadCase{"header_not_json", topic::loco, "api_id=2017", "", "request header is not a JSON object"},
+        BadCase{"missing_api_id", topic::loco, R"({"id":2017})", "", "request header has no api_id"},
+        BadCase{"text_api_id", topic::loco, R"({"api_id":"2017"})", "", "api_id in the request header must be an integer"},
+        BadCase{"unknown_api", topic::loco, header(2002), "", "unknown api_id 2002 for the motion service"},
+        BadCase{"unknown_api_elsewhere", topic::z2_camera, header(2000), "", "unknown api_id 2000 for the camera service"},
+        BadCase{"body_not_json", topic::loco, header(2000), "{\"mode\":", "request body is not valid JSON"},
+        BadCase{"body_not_object", topic::loco, header(2000), "[2]", "request body must be a JSON object"},
+        BadCase{"missing_key", topic::loco, header(2001), R"({"vx":0.1,"vy":0})", "body is missing the key 'vyaw'"},
+        BadCase{"wrong_type", topic::loco, header(2026), R"({"enable":1})", "'enable' must be true or false"},
+        BadCase{"mode_out_of_range", topic::loco, header(2000), R"({"mode":9})", "'mode' value 9 is not a RobotMode"},
+        BadCase{"mode_unknown", topic::loco, header(2000), R"({"mode":-1})", "'mode' UNKNOWN cannot be entered"},
+        BadCase{"frame_out_of_range", topic::loco, header(2011), R"({"dst":6,"src":0})", "'dst' value 6 is not a Frame"},
+        BadCase{"dance_out_of_range", topic::loco, header(2016), R"({"dance_id":8})", "'dance_id' value 8 is not a DanceId"},
+        BadCase{"colour_out_of_range", topic::light_control, header(2000), R"({"r":256,"g":0,"b":0})",
+                "'r' is out of range 0..255"},
+        BadCase{"camera_mode_out_of_range", topic::z2_camera, header(5001), R"({"mode":4})", "'mode' is out of range 0..3"},
+        BadCase{"unknown_tid", topic::loco, header(2033), R"({"tid":"traj-7"})", "unknown trajectory id 'traj-7'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Robot, WalkingIsRefusedOutsideWalkingModeAndStatusFollowsTheMode) {
+  Robot robot;
+  const Reply refused = call(robot, topic::loco, 2001, R"({"vx":0.5,"vy":0.0,"vyaw":0.0})");
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.body, "move_robot needs WALKING mode, the robot is in DAMPING mode");
+  EXPECT_EQ(call(robot, topic::loco, 2017).body, R"({"mode":0})");
+
+  ASSERT_EQ(call(robot, topic::loco, 2000, R"({"mode":2})").status, 0);
+  EXPECT_EQ(call(robot, topic::loco, 2001, R"({"vx":0.5,"vy":0.0,"vyaw":0.0})").status, 0);
+  EXPECT_EQ(json::parse(call(robot, topic::loco, 2018).body),
+            json::parse(R"({"current_mode":2,"current_body_control":3,"current_actions":[]})"));
+}
+
+TEST(Robot, OdometryIntegratesVelocitiesUntilReset) {
+  Robot robot;
+  const auto start = Clock::now();
+  const auto body_in_foot = [&](Clock::time_point now) {
+    return json::parse(call(robot, topic::loco, 2011, R"({"dst":0,"src":4})", now).body)["position"];
+  };
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  call(robot, topic::loco, 2001, R"({"vx":0.5,"vy":0.25,"vyaw":0.0})", start);
+  call(robot, topic::loco, 2001, R"({"vx":0.0,"vy":0.0,"vyaw":0.0})", start + 2s);
+  const json travelled = body_in_foot(start + 5s);
+  EXPECT_NEAR(travelled["x"].get<double>(), 1.0, 1e-9);
+  EXPECT_NEAR(travelled["y"].get<double>(), 0.5 - 0.1, 1e-9);  // the left foot is 0.1 m left of the start
+  EXPECT_NEAR(travelled["z"].get<double>(), 0.9, 1e-9);
+
+  call(robot, topic::loco, 2031, "", start + 6s);
+  EXPECT_NEAR(body_in_foot(start + 7s)["x"].get<double>(), 0.0, 1e-9);
+}
+
+TEST(Robot, TurningShowsInTheOrientationAndBodyToBodyIsIdentity) {
+  Robot robot;
+  const auto start = Clock::now();
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  call(robot, topic::loco, 2001, R"({"vx":0.0,"vy":0.0,"vyaw":0.5})", start);
+  const json turned = json::parse(call(robot, topic::loco, 2011, R"({"dst":0,"src":5})", start + 2s).body);
+  // A yaw of 1 rad about z.
+  EXPECT_NEAR(turned["orientation"]["z"].get<double>(), std::sin(0.5), 1e-9);
+  EXPECT_NEAR(turned["orientation"]["w"].get<double>(), std::cos(0.5), 1e-9);
+  EXPECT_EQ(json::parse(call(robot, topic::loco, 2011, R"({"dst":0,"src":0})", start + 2s).body),
+            json::parse(R"({"position":{"x":0.0,"y":0.0,"z":0.0},"orientation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}})"));
+}
+
+TEST(Robot, GesturesShowForAFewSecondsThenEnd) {
+  Robot robot;
+  const auto start = Clock::now();
+  const auto actions = [&](Clock::time_point now) {
+    return json::parse(call(robot, topic::loco, 2018, "", now).body)["current_actions"];
+  };
+  EXPECT_EQ(call(robot, topic::loco, 2005, R"({"hand_action":0,"hand_index":1})", start).status, 409);
+  call(robot, topic::loco, 2000, R"({"mode":1})", start);
+  call(robot, topic::loco, 2005, R"({"hand_action":0,"hand_index":1})", start);
+  call(robot, topic::loco, 2016, R"({"dance_id":1})", start);
+  EXPECT_EQ(actions(start + 1s), json::parse("[2,5]"));
+  call(robot, topic::loco, 2016, R"({"dance_id":1000})", start + 1s);
+  EXPECT_EQ(actions(start + 2s), json::parse("[2]"));
+  EXPECT_EQ(actions(start + 10s), json::array());
+}
+
+TEST(Robot, OnlyLoadedTrajectoriesCanBeActivatedAndUnloadedOnce) {
+  Robot robot;
+  const std::string traj = R"({"traj_file_path":"/tmp/a.npz","model":{"file_path":"m","params":[],"joint_order":0}})";
+  EXPECT_EQ(call(robot, topic::loco, 2032, traj).body, R"({"tid":"traj-1"})");
+  EXPECT_EQ(call(robot, topic::loco, 2032, traj).body, R"({"tid":"traj-2"})");
+  EXPECT_EQ(call(robot, topic::loco, 2033, R"({"tid":"traj-1"})").status, 0);
+  EXPECT_EQ(call(robot, topic::loco, 2034, R"({"tid":"traj-1"})").status, 0);
+  EXPECT_EQ(call(robot, topic::loco, 2034, R"({"tid":"traj-1"})").status, 400);
+}
+
+TEST(Robot, CameraStatusFollowsTheMode) {
+  Robot robot;
+  for (const auto& [mode, status] : {std::pair{1, 1}, {0, 0}, {3, 1}, {2, 0}}) {
+    const std::string expected = json{{"status", status}}.dump();
+    ASSERT_EQ(call(robot, topic::z2_camera, 5001, json{{"mode", mode}}.dump()).status, 0);
+    EXPECT_EQ(call(robot, topic::z2_camera, 5002).body, expected) << "mode " << mode;
+  }
+}
+
+TEST(Robot, VisionReportsItsConfiguredObjectsOnlyWhileStarted) {
+  Robot robot(json::parse(R"([{"tag":"ball"}])"));
+  const std::string ratio = R"({"focus_ratio":0.33})";
+  EXPECT_EQ(call(robot, topic::vision, 3002, ratio).body, R"({"objects":[]})");
+  EXPECT_EQ(call(robot, topic::vision, 3001, "{}").status, 409);
+  call(robot, topic::vision, 3000, R"({"enable_position":true,"enable_color":false,"enable_face_detection":false})");
+  EXPECT_EQ(call(robot, topic::vision, 3002, ratio).body, R"({"objects":[{"tag":"ball"}]})");
+}
+
+}  // namespace
