@@ -32,9 +32,10 @@ build: deps
 test: build
 	meson test -C $(BUILD) --print-errorlogs
 
+# The tour against a simulator started for it; the simulator is stopped whatever the outcome.
 demo: build
-	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) -c \
-		'import tarsel_sdk_bindings as t; print("tarsel_sdk_bindings exports:", ", ".join(t.__all__))'
+	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) examples/run_with_sim.py \
+		$(BUILD)/sim/tarsel-sim examples/tour.py
 
 bench: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/import_time.py
