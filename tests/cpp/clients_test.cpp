@@ -19,6 +19,8 @@ namespace tarsel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::answered;
+using testing::outcome;
 using testing::Reply;
 using testing::ScriptedResponder;
 using Clock = std::chrono::steady_clock;
@@ -60,19 +62,6 @@ class ClientsCall : public ::testing::Test {
   std::unique_ptr<ScriptedResponder> responder_;
   Clients clients_;
 };
-
-template <class R> Result<void> outcome(const Result<R>& answer) {
-  if (!answer) return fail(answer.error());
-  return {};
-}
-
-// Success when the answer decoded to `expected`.
-template <class R> Result<void> answered(const Result<R>& answer, const R& expected) {
-  if (answer) {
-    EXPECT_TRUE(*answer == expected);
-  }
-  return outcome(answer);
-}
 
 struct OperationCase {
   const char* name;

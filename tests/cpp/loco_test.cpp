@@ -17,6 +17,8 @@ namespace tarsel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::answered;
+using testing::outcome;
 using testing::Reply;
 using testing::ScriptedResponder;
 using Clock = std::chrono::steady_clock;
@@ -43,19 +45,6 @@ class LocoCall : public ::testing::Test {
   std::unique_ptr<ScriptedResponder> responder_;
   std::shared_ptr<TarselClient> client_;
 };
-
-template <class R> Result<void> outcome(const Result<R>& answer) {
-  if (!answer) return fail(answer.error());
-  return {};
-}
-
-// Success when the answer decoded to `expected`.
-template <class R> Result<void> answered(const Result<R>& answer, const R& expected) {
-  if (answer) {
-    EXPECT_TRUE(*answer == expected);
-  }
-  return outcome(answer);
-}
 
 struct OperationCase {
   const char* name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "dds/node.h"
 #include "dds/service.h"
+#include "types/error.h"
 
 namespace tarsel::testing {
 
@@ -22,6 +25,20 @@ template <class Done> bool eventually(Done done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return done();
+}
+
+// A call's outcome without its value, so rows of one table can mix operations.
+template <class R> Result<void> outcome(const Result<R>& answer) {
+  if (!answer) return fail(answer.error());
+  return {};
+}
+
+// Success when the answer decoded to `expected` (a different answer fails the test).
+template <class R> Result<void> answered(const Result<R>& answer, const R& expected) {
+  if (answer) {
+    EXPECT_TRUE(*answer == expected);
+  }
+  return outcome(answer);
 }
 
 // One response the responder writes for a request.
