@@ -1,4 +1,5 @@
 // tarsel-sim: a simulated robot serving every service topic of the SDK on DDS domain 0.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "dds/node.h"
 #include "dds/service.h"
 #include "dds/topics.h"
+#include "faults.h"
 #include "robot.h"
 
 namespace {
@@ -30,10 +33,15 @@ using tarsel::sim::str;
 using namespace std::chrono_literals;
 
 constexpr std::string_view usage =
-    "usage: tarsel-sim [--log FILE] [--detections FILE] [--quiet] [--help]\n"
+    "usage: tarsel-sim [--log FILE] [--detections FILE] [--scenario FILE] [--fault SERVICE:API_ID:JSON]...\n"
+    "                  [--quiet] [--help]\n"
     "Simulates the robot's motion, AI, speech, vision, light and camera services on DDS domain 0.\n"
     "  --log FILE         append one JSON line per request and gripper command to FILE\n"
     "  --detections FILE  JSON array of detected objects reported once vision is started\n"
+    "  --scenario FILE    JSON {\"faults\": [{\"service\": TOPIC, \"api_id\": N, FAULT}, ...]}\n"
+    "  --fault S:ID:JSON  one FAULT for api ID of service topic S; repeatable, wins over --scenario\n"
+    "                     FAULT keys: status+body, delay_ms, silent, intermediate, wrong_uuid_first,\n"
+    "                     malformed_body, rate_limit (calls per second)\n"
     "  --quiet            print nothing but \"ready\"\n"
     "  --help             show this text\n";
 
@@ -43,6 +51,7 @@ void on_signal(int) { stopping = 1; }
 struct Options {
   std::optional<std::string> log_path;
   std::optional<std::string> detections_path;
+  tarsel::sim::Faults faults;
   bool quiet = false;
 };
 
@@ -88,7 +97,32 @@ std::optional<std::int64_t> api_id_of(const std::string& header) {
   return std::nullopt;
 }
 
-void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::Robot& robot, Output& output) {
+// Sleeps in short steps so that stopping is not held up.
+void pause(std::stop_token stop, int delay_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms);
+  while (!stop.stop_requested() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(20ms, until - std::chrono::steady_clock::now()));
+  }
+}
+
+// The reply a faulty api gives, or nullopt when the model answers.
+std::optional<tarsel::sim::Reply> faulty_reply(const tarsel::sim::Fault& fault, tarsel::sim::RateWindow& window) {
+  if (fault.rate_limit && !window.admit(tarsel::sim::Clock::now(), *fault.rate_limit)) {
+    return tarsel::sim::Reply{429, str("rate limit exceeded: ", *fault.rate_limit, " per second")};
+  }
+  if (fault.reply) return fault.reply;
+  if (fault.malformed_body) return tarsel::sim::Reply{0, "{not json"};
+  return std::nullopt;
+}
+
+void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::Robot& robot,
+           const tarsel::sim::Faults& all_faults, Output& output) {
+  // This thread alone answers its service, so a delay here holds up no other service.
+  std::map<std::int64_t, const tarsel::sim::Fault*> faults;
+  for (const auto& [key, fault] : all_faults) {
+    if (key.first == service.base_topic()) faults[key.second] = &fault;
+  }
+  std::map<std::int64_t, tarsel::sim::RateWindow> windows;
   bool matched = false;
   while (!stop.stop_requested()) {
     // Told on the console so users (and tests) know when a client can be answered.
@@ -98,19 +132,31 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
     }
     auto request = service.next_request(tarsel::Duration::from_millis(50));
     if (!request) continue;
-    const auto reply = robot.handle(service.base_topic(), request->header, request->body);
     const auto api_id = api_id_of(request->header);
+    const auto found = api_id ? faults.find(*api_id) : faults.end();
+    const tarsel::sim::Fault* fault = found == faults.end() ? nullptr : found->second;
+    std::optional<tarsel::sim::Reply> injected;
+    if (fault) injected = faulty_reply(*fault, windows[*api_id]);
+    const auto reply = injected ? *injected : robot.handle(service.base_topic(), request->header, request->body);
     output.record({{"topic", service.base_topic()},
                    {"api_id", api_id ? json(*api_id) : json(nullptr)},
                    {"uuid", request->uuid},
                    {"header", request->header},
                    {"body", request->body},
-                   {"status", reply.status}},
+                   {"status", reply.status},
+                   {"fault", fault != nullptr}},
                   service.base_topic() + " api_id=" + (api_id ? std::to_string(*api_id) : "?") + " -> " +
                       std::to_string(reply.status) + (reply.status == 0 ? "" : " " + reply.body));
-    const std::string header = json{{"status", reply.status}}.dump();
-    if (auto sent = service.respond({request->uuid, header, reply.body}); !sent) {
-      output.say("respond failed: " + sent.error().text());
+    std::vector<tarsel::dds::RpcRespMsg> answers;
+    if (fault) {
+      pause(stop, fault->delay_ms);
+      if (fault->silent) continue;
+      if (fault->wrong_uuid_first) answers.push_back({"not-" + request->uuid, json{{"status", 0}}.dump(), "{}"});
+      for (int i = 0; i < fault->intermediate; ++i) answers.push_back({request->uuid, json{{"status", -1}}.dump(), "{}"});
+    }
+    answers.push_back({request->uuid, json{{"status", reply.status}}.dump(), reply.body});
+    for (const auto& answer : answers) {
+      if (auto sent = service.respond(answer); !sent) output.say("respond failed: " + sent.error().text());
     }
   }
 }
@@ -150,6 +196,25 @@ std::optional<Options> parse(int argc, char** argv) {
       options.quiet = true;
     } else if ((arg == "--log" || arg == "--detections") && i + 1 < argc) {
       (arg == "--log" ? options.log_path : options.detections_path) = argv[++i];
+    } else if (arg == "--scenario" && i + 1 < argc) {
+      const std::string path = argv[++i];
+      std::ifstream file(path);
+      if (!file) throw std::invalid_argument("cannot read scenario file " + path + "\n");
+      const json scenario = json::parse(file, nullptr, false);
+      if (scenario.is_discarded()) throw std::invalid_argument("scenario file " + path + " is not valid JSON\n");
+      try {
+        // Faults given by --fault win, wherever they stand on the command line.
+        options.faults.merge(tarsel::sim::parse_scenario(scenario));
+      } catch (const std::invalid_argument& bad) {
+        throw std::invalid_argument("scenario file " + path + ": " + bad.what() + "\n");
+      }
+    } else if (arg == "--fault" && i + 1 < argc) {
+      try {
+        auto [key, fault] = tarsel::sim::parse_fault_option(argv[++i]);
+        options.faults.insert_or_assign(std::move(key), fault);
+      } catch (const std::invalid_argument& bad) {
+        throw std::invalid_argument(std::string(bad.what()) + "\n");
+      }
     } else {
       throw std::invalid_argument("unexpected argument '" + std::string(arg) + "'\n" + std::string(usage));
     }
@@ -189,7 +254,7 @@ int run(const Options& options) {
   {
     // Threads end before the endpoints they use.
     std::vector<std::jthread> workers;
-    for (auto& service : services) workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::ref(output));
+    for (auto& service : services) workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults), std::ref(output));
     workers.emplace_back(read_gripper, std::cref(**gripper), std::ref(robot), std::ref(output));
     output.say("ready");
     while (!stopping) std::this_thread::sleep_for(20ms);

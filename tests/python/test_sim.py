@@ -3,16 +3,15 @@ It serves every service topic, so it runs only while this module's tests do: the
 modules' scripted peers on the same topics must never see it."""
 import json
 import os
-import queue
 import signal
 import subprocess
-import threading
 import time
 from types import SimpleNamespace
 
 import pytest
 
 import tarsel_sdk_bindings as t
+from sim_output import SimOutput
 
 SIM = os.environ["TARSEL_SIM"]
 TOPICS = {"rt/LocoApiTopic", "rt/AiApiTopic", "rt/LuiApiTopic", "rt/VisionApiTopic",
@@ -33,19 +32,8 @@ def sim(tmp_path_factory):
     detections.write_text(json.dumps(DETECTIONS))
     process = subprocess.Popen([SIM, "--log", str(log), "--detections", str(detections)],
                                stdout=subprocess.PIPE, text=True)
-    lines = queue.Queue()
-    threading.Thread(target=lambda: [lines.put(line.strip()) for line in process.stdout],
-                     daemon=True).start()
-
-    def wait_for(wanted, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
-            except queue.Empty:
-                raise AssertionError(f"the simulator did not print {wanted!r}") from None
-            if line.startswith(wanted):
-                return line
+    output = SimOutput(process.stdout)
+    wait_for = output.wait_for
 
     try:
         wait_for("ready")
