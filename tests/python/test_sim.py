@@ -2,20 +2,14 @@
 It serves every service topic, so it runs only while this module's tests do: the other
 modules' scripted peers on the same topics must never see it."""
 import json
-import os
-import signal
 import subprocess
 import time
-from types import SimpleNamespace
 
 import pytest
 
 import tarsel_sdk_bindings as t
-from sim_output import SimOutput
+from sim_process import SIM, running_sim
 
-SIM = os.environ["TARSEL_SIM"]
-TOPICS = {"rt/LocoApiTopic", "rt/AiApiTopic", "rt/LuiApiTopic", "rt/VisionApiTopic",
-          "rt/LightControlApiTopic", "rt/Z2CameraControl"}
 DETECTIONS = [
     {"xmin": 1, "ymin": 2, "xmax": 30, "ymax": 40, "position": [1.5, 0, 0], "tag": "ball",
      "conf": 0.5, "rgb_mean": [250, 120, 0]},
@@ -30,25 +24,7 @@ def sim(tmp_path_factory):
     log = directory / "requests.jsonl"
     detections = directory / "detections.json"
     detections.write_text(json.dumps(DETECTIONS))
-    process = subprocess.Popen([SIM, "--log", str(log), "--detections", str(detections)],
-                               stdout=subprocess.PIPE, text=True)
-    output = SimOutput(process.stdout)
-    wait_for = output.wait_for
-
-    try:
-        wait_for("ready")
-        clients = SimpleNamespace(
-            loco=t.TarselClient(startup_wait_sec=0.5), ai=t.AiClient(startup_wait_sec=0.5),
-            lui=t.LuiClient(startup_wait_sec=0.5), vision=t.VisionClient(startup_wait_sec=0.5),
-            light=t.LightControlClient(startup_wait_sec=0.5),
-            camera=t.Z2CameraClient(startup_wait_sec=0.5))
-        matched = {wait_for("client matched on ").removeprefix("client matched on ")
-                   for _ in TOPICS}
-        assert matched == TOPICS
-        yield SimpleNamespace(clients=clients, log=log)
-    finally:
-        process.send_signal(signal.SIGINT)
-        assert process.wait(timeout=10) == 0
+    yield from running_sim(["--detections", str(detections)], log)
 
 
 @pytest.fixture

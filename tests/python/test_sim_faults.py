@@ -3,20 +3,15 @@ Like test_sim.py, the simulator runs only while this module's tests do."""
 import json
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
-from types import SimpleNamespace
 
 import pytest
 
 import tarsel_sdk_bindings as t
-from sim_output import SimOutput
+from sim_process import SIM, running_sim
 
-SIM = os.environ["TARSEL_SIM"]
-TOPICS = {"rt/LocoApiTopic", "rt/AiApiTopic", "rt/LuiApiTopic", "rt/VisionApiTopic",
-          "rt/LightControlApiTopic", "rt/Z2CameraControl"}
 LOCO, LIGHT, CAMERA = "rt/LocoApiTopic", "rt/LightControlApiTopic", "rt/Z2CameraControl"
 RATE_LIMIT = 3
 SCENARIO = {"faults": [
@@ -38,25 +33,7 @@ def sim(tmp_path_factory):
     scenario = directory / "scenario.json"
     scenario.write_text(json.dumps(SCENARIO))
     log = directory / "requests.jsonl"
-    process = subprocess.Popen([SIM, "--log", str(log), "--scenario", str(scenario), "--fault", FAULT],
-                               stdout=subprocess.PIPE, text=True)
-    output = SimOutput(process.stdout)
-    wait_for = output.wait_for
-
-    try:
-        wait_for("ready")
-        clients = SimpleNamespace(
-            loco=t.TarselClient(startup_wait_sec=0.5), ai=t.AiClient(startup_wait_sec=0.5),
-            lui=t.LuiClient(startup_wait_sec=0.5), vision=t.VisionClient(startup_wait_sec=0.5),
-            light=t.LightControlClient(startup_wait_sec=0.5),
-            camera=t.Z2CameraClient(startup_wait_sec=0.5))
-        matched = {wait_for("client matched on ").removeprefix("client matched on ")
-                   for _ in TOPICS}
-        assert matched == TOPICS
-        yield SimpleNamespace(clients=clients, log=log)
-    finally:
-        process.send_signal(signal.SIGINT)
-        assert process.wait(timeout=10) == 0
+    yield from running_sim(["--scenario", str(scenario), "--fault", FAULT], log)
 
 
 def failure(call):
