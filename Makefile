@@ -8,8 +8,8 @@ BUILD := build
 PYTHON := /usr/bin/python3
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-FUZZ_PACKAGES := clang libclang-rt-14-dev
-FUZZ_SECONDS := 300
+FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
+FUZZ_SECONDS := 600
 
 .PHONY: all deps build test demo bench fuzz clean
 
@@ -38,17 +38,14 @@ demo: build
 		$(BUILD)/sim/tarsel-sim examples/tour.py
 
 bench: build
-	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/import_time.py
-	$(BUILD)/bench/rpc_roundtrip
-	$(BUILD)/bench/rpc_client_cost
-	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/python_client.py --bin $(BUILD)/bench
+	$(PYTHON) bench/table.py --build $(BUILD)
 
 # Long runs, kept out of `make test`: every fuzz target for FUZZ_SECONDS each.
-fuzz:
+fuzz: build
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
-	fuzz/build.sh
-	build-fuzz/messages_fuzz -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=64 \
-		build-fuzz/corpus fuzz/corpus/messages
+	BUILD=$(BUILD) fuzz/build.sh
+	fuzz/run.sh messages $(FUZZ_SECONDS)
+	fuzz/run.sh sim $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

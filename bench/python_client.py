@@ -1,11 +1,12 @@
 """The Python side of the module, measured against what it stands on.
 
 1. TarselClient.get_mode() round trips against the raw Fast DDS ping-pong of rpc_roundtrip (the
-   floor), both in the same run against one responder process (rpc_responder loco).
+   floor), both in the same run against one responder process (rpc_responder loco); then calls
+   per second on that client from one and from four threads.
 2. Building Position and Posture objects against plain Python classes with __slots__.
 
 Usage: PYTHONPATH=build/tarsel_sdk_py python3 bench/python_client.py [--bin build/bench]
-       [--calls N] [--warmup N] [--block N] [--repeat N] [--number N] [--part all|rpc|values]
+       [--calls N] [--warmup N] [--block N] [--repeat N] [--number N] [--seconds S] [--part all|rpc|values]
        [--no-pin]
 
 The client's service topic is fixed (rt/LocoApiTopic on domain 0), so the run moves into a
@@ -22,6 +23,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import threading
 import time
 import timeit
 
@@ -119,6 +121,7 @@ def round_trips(args, tarsel):
         where = ("scheduler's choice" if client_cpu is None
                  else f"clients on CPU {client_cpu}, responder on CPU {responder_cpu}")
         measure(args, client, floor, where)
+        throughput(args, client)
     finally:
         if floor:
             floor.stdin.close()
@@ -194,6 +197,32 @@ def measure(args, client, floor, where):
     print(f"  {'c / a, median over neighbouring pairs':<38} {statistics.median(ratios):9.3f}")
 
 
+def calls_per_second(client, threads, seconds):
+    """get_mode calls completed per second by `threads` Python threads sharing `client`."""
+    counts = [0] * threads
+    stop = time.monotonic() + seconds
+
+    def worker(index):
+        while time.monotonic() < stop:
+            client.get_mode()
+            counts[index] += 1
+
+    workers = [threading.Thread(target=worker, args=(i,)) for i in range(threads)]
+    start = time.monotonic()
+    for thread in workers:
+        thread.start()
+    for thread in workers:
+        thread.join()
+    return sum(counts) / (time.monotonic() - start)
+
+
+def throughput(args, client):
+    print(f"calls per second on one TarselClient (get_mode, {args.seconds:g} s each, same responder)")
+    for threads in (1, 4):
+        rate = calls_per_second(client, threads, args.seconds)
+        print(f"  {f'{threads} Python thread(s) sharing it':<38} {rate:9.0f}")
+
+
 class PlainPosition:
     __slots__ = ("x", "y", "z")
 
@@ -262,6 +291,7 @@ def main():
     parser.add_argument("--block", type=int, default=10)
     parser.add_argument("--repeat", type=int, default=7)
     parser.add_argument("--number", type=int, default=200_000)
+    parser.add_argument("--seconds", type=float, default=3.0, help="length of each throughput run")
     parser.add_argument("--part", choices=("all", "rpc", "values"), default="all")
     parser.add_argument("--no-pin", action="store_true", help="leave CPU placement to the scheduler")
     args = parser.parse_args()
