@@ -11,7 +11,7 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS := 300
 
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench soak fuzz clean
 
 all: build
 
@@ -43,7 +43,12 @@ bench: build
 	$(BUILD)/bench/rpc_client_cost
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/python_client.py --bin $(BUILD)/bench
 
-# Long runs, kept out of `make test`: every fuzz target for FUZZ_SECONDS each.
+# Long runs, kept out of `make test`. The soak: 100,000 calls, 1,000 clients and a flooded
+# response topic in one Python process; fails if its threads or descriptors keep growing.
+soak: build
+	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/soak.py --bin $(BUILD)/bench
+
+# Every fuzz target for FUZZ_SECONDS each.
 fuzz:
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	fuzz/build.sh
