@@ -11,7 +11,7 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_SECONDS := 600
 
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench soak fuzz clean
 
 all: build
 
@@ -40,7 +40,12 @@ demo: build
 bench: build
 	$(PYTHON) bench/table.py --build $(BUILD)
 
-# Long runs, kept out of `make test`: every fuzz target for FUZZ_SECONDS each.
+# Long runs, kept out of `make test`. The soak: 100,000 calls, 1,000 clients and a flooded
+# response topic in one Python process; fails if its threads or descriptors keep growing.
+soak: build
+	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/soak.py --bin $(BUILD)/bench
+
+# Every fuzz target for FUZZ_SECONDS each.
 fuzz: build
 	$(MAKE) deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	BUILD=$(BUILD) fuzz/build.sh

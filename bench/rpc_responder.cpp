@@ -5,8 +5,12 @@
 //   rpc_responder loco RAW_TOPIC             both, the RpcService on rt/LocoApiTopic answering
 //                                            get_mode (api 2017) with {"mode":2} and any other
 //                                            api with status 1; the raw side gives {"mode":2} too
+//   rpc_responder flood SERVICE_TOPIC [N]    writes answers for uuids no client sent to the
+//                                            service's response topic, N per second (default:
+//                                            back to back); prints how many it wrote when stopped
 // Prints "ready" once its endpoints exist; runs until SIGTERM or SIGINT.
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -76,9 +80,36 @@ void serve_loco(dds::RpcService& service) {
   }
 }
 
+// Another service's traffic as every client of the service receives it: per_second answers a
+// second, in a burst each millisecond, or back to back when per_second is 0.
+int flood(const dds::DdsNode& node, const std::string& base, std::uint64_t per_second) {
+  const auto topic = dds::response_topic(base);
+  auto writer = dds::TopicWriter::open(node, topic, topic.qos);
+  if (!writer) throw std::runtime_error(writer.error().text());
+  std::puts("ready");
+  std::fflush(stdout);
+  dds::RpcRespMsg response{"", std::string(response_header), std::string(response_body)};
+  const auto tick = std::chrono::milliseconds(1);
+  const std::uint64_t per_tick = std::max<std::uint64_t>(1, per_second / 1000);
+  auto next_tick = Clock::now();
+  std::uint64_t written = 0;
+  while (!stop) {
+    for (std::uint64_t i = 0; i < per_tick; ++i) {
+      response.uuid = counter_uuid(written);
+      if ((*writer)->write(&response)) ++written;
+    }
+    if (per_second == 0) continue;
+    next_tick += tick;
+    std::this_thread::sleep_until(next_tick);
+  }
+  std::printf("flooded %llu answers\n", static_cast<unsigned long long>(written));
+  return 0;
+}
+
 int run(std::string_view mode, const std::string& first, const std::optional<std::string>& second) {
   auto node = dds::DdsNode::create(0);
   if (!node) throw std::runtime_error(node.error().text());
+  if (mode == "flood") return flood(*node, first, second ? std::stoull(*second) : 0);
   // Every endpoint exists before "ready", so the parent only has to wait for matching.
   std::optional<RawReader> requests;
   std::optional<RawWriter> responses;
@@ -108,9 +139,12 @@ int run(std::string_view mode, const std::string& first, const std::optional<std
 int main(int argc, char** argv) {
   using namespace tarsel::bench;
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  const bool valid = ((mode == "raw" || mode == "sdk" || mode == "loco") && argc == 3) || (mode == "both" && argc == 4);
+  const bool valid =
+      ((mode == "raw" || mode == "sdk" || mode == "loco" || mode == "flood") && argc == 3) ||
+      ((mode == "both" || mode == "flood") && argc == 4);
   if (!valid) {
-    std::fprintf(stderr, "usage: %s raw|sdk|loco TOPIC | both RAW_TOPIC SDK_TOPIC\n", argv[0]);
+    std::fprintf(stderr, "usage: %s raw|sdk|loco|flood TOPIC | both RAW_TOPIC SDK_TOPIC | flood TOPIC PER_SECOND\n",
+                 argv[0]);
     return 2;
   }
   std::signal(SIGTERM, on_signal);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Reply;
+using testing::ResponseFlood;
 using testing::ScriptedResponder;
 using Clock = std::chrono::steady_clock;
 
@@ -266,6 +269,135 @@ TEST_F(RpcCall, ALateAnswerIsDiscardedByTheNextCall) {
   const auto second = client_->call_with_body<RawBody>(2001, "fast", Duration::from_secs(3));
   ASSERT_TRUE(second.has_value()) << second.error().text();
   EXPECT_EQ(second->json, R"("second")");
+}
+
+// How far past its deadline a call may return: scheduling slack on a loaded two-core machine.
+constexpr auto deadline_margin = 300ms;
+
+// Answers each request with its own body, so a call can tell its answer from another's.
+std::vector<Reply> echo(const RpcReqMsg& request) { return {{.body = request.body}}; }
+
+// Requests whose body starts with "late" are answered after this long, past their deadline.
+constexpr auto late_delay = 400ms;
+constexpr auto late_call_timeout = Duration::from_millis(200);
+
+std::vector<Reply> late_for_late_requests(const RpcReqMsg& request) {
+  if (!request.body.starts_with("late")) return echo(request);
+  return {{.body = request.body, .delay = late_delay}};
+}
+
+std::vector<Reply> every_answer_twice(const RpcReqMsg& request) {
+  return {{.body = request.body}, {.body = request.body, .delay = 20ms}};
+}
+
+// The answer amid a burst of answers to requests no one made, written back to back.
+std::vector<Reply> answer_amid_strangers(const RpcReqMsg& request) {
+  std::vector<Reply> replies(200, Reply{.body = R"("stranger")", .uuid = "00000000-0000-4000-8000-000000000000"});
+  replies.insert(replies.begin() + 100, Reply{.body = request.body});
+  return replies;
+}
+
+// Ten thousand answers a second to requests no one made, a hundred times a busy service's
+// rate. Kept below what a caller drains (with the debug events on): an unpaced writer in the
+// same process outruns it, and then pushes answers out of any bounded queue.
+constexpr int flood_per_millisecond = 10;
+
+// Keeps stderr out of the test log while it lives.
+class StderrHidden {
+ public:
+  StderrHidden() { ::testing::internal::CaptureStderr(); }
+  ~StderrHidden() { (void)::testing::internal::GetCapturedStderr(); }
+  StderrHidden(const StderrHidden&) = delete;
+  StderrHidden& operator=(const StderrHidden&) = delete;
+};
+
+struct Misbehaviour {
+  std::string name;
+  ScriptedResponder::Script script;
+  bool answers_late = false;  // late requests get no answer in time
+  bool flooded = false;       // another writer floods the response topic meanwhile
+};
+
+void PrintTo(const Misbehaviour& service, std::ostream* out) { *out << service.name; }
+
+class MisbehavingService : public RpcCall, public ::testing::WithParamInterface<Misbehaviour> {};
+
+// Every third call is a "late" one with a short deadline; each call must end by its deadline
+// (plus the margin) with its own answer, or with a time-out when the service answers too late.
+TEST_P(MisbehavingService, EachCallEndsInTimeWithItsOwnAnswer) {
+  const Misbehaviour& service = GetParam();
+  start(service.script);
+  std::unique_ptr<ResponseFlood> flood;
+  std::optional<StderrHidden> quiet;
+  if (service.flooded) {
+    flood = std::make_unique<ResponseFlood>(topic_, flood_per_millisecond);
+    ASSERT_TRUE(testing::eventually([&] { return flood->reaches_client(); }));
+    quiet.emplace();  // one debug line per ignored answer
+  }
+  const std::uint64_t flooded_before = flood ? flood->written() : 0;
+  for (int i = 0; i < 24; ++i) {
+    const bool late = i % 3 == 2;
+    const std::string body = (late ? "late-" : "call-") + std::to_string(i);
+    const Duration timeout = late ? late_call_timeout : Duration::from_secs(2);
+    const auto started = Clock::now();
+    const auto answer = client_->call_with_body<RawBody>(2001, body, timeout);
+    const auto took = Clock::now() - started;
+    SCOPED_TRACE(body);
+    EXPECT_LT(took, timeout.as_chrono() + deadline_margin);
+    if (late && service.answers_late) {
+      ASSERT_FALSE(answer.has_value()) << answer->json;
+      EXPECT_EQ(answer.error().text(), "RPC error: RPC request timed out after 200ms");
+      EXPECT_GE(took, late_call_timeout.as_chrono());
+    } else {
+      ASSERT_TRUE(answer.has_value()) << answer.error().text();
+      EXPECT_EQ(answer->json, body);
+    }
+  }
+  if (flood) {
+    EXPECT_GT(flood->written(), flooded_before) << "the flood stopped";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RpcCall, MisbehavingService,
+    ::testing::Values(Misbehaviour{"late answers", late_for_late_requests, true},
+                      Misbehaviour{"every answer twice", every_answer_twice},
+                      Misbehaviour{"answer amid strangers", answer_amid_strangers},
+                      Misbehaviour{"flooded response topic", echo, false, true},
+                      Misbehaviour{"flooded response topic and late answers", late_for_late_requests, true, true}),
+    [](const ::testing::TestParamInfo<Misbehaviour>& info) {
+      std::string name;
+      for (const char c : info.param.name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
+
+TEST_F(RpcCall, ThreadsSharingClientsEachGetTheirOwnAnswers) {
+  start(echo);
+  std::vector<std::shared_ptr<RpcClient>> clients{client_};
+  for (int extra = 0; extra < 2; ++extra) {
+    auto client = RpcClient::create({topic_, Duration::from_secs(5), {}, 0});
+    ASSERT_TRUE(client.has_value()) << client.error().text();
+    ASSERT_TRUE(testing::eventually([&] { return (*client)->service_matched(); }));
+    clients.push_back(*std::move(client));
+  }
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t c = 0; c < clients.size(); ++c) {
+      for (int t = 0; t < 3; ++t) {
+        callers.emplace_back([&client = *clients[c], c, t] {
+          for (int i = 0; i < 20; ++i) {
+            const std::string body = "client-" + std::to_string(c) + "-thread-" + std::to_string(t) + "-" + std::to_string(i);
+            const auto answer = client.call_with_body<RawBody>(2001, body, std::nullopt);
+            ASSERT_TRUE(answer.has_value()) << body << ": " << answer.error().text();
+            EXPECT_EQ(answer->json, body);
+          }
+        });
+      }
+    }
+  }
+  EXPECT_EQ(responder_->received().size(), clients.size() * 3 * 20);
 }
 
 TEST_F(RpcCall, CallsFromTwoThreadsRunOneAfterTheOther) {

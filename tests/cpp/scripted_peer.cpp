@@ -6,6 +6,8 @@
 // The script maps api ids (as strings) and "default" to answers:
 //   {"2017": {"header": "{\"status\":0}", "body": "{\"mode\":2}", "delay_ms": 0}, "2019": {"silent": true}}
 // Missing fields take those defaults (body "{}"); without any entry the answer is the default one.
+// {"echo_as": "tid"} answers with the request's body as the text of that member,
+// {"tid": "<request body>"}, so concurrent callers can each recognise their own answer.
 // Each line on stdin is merged into the script (null removes an entry) and acknowledged with
 // {"kind":"scripted"}: the tests share one peer, so a test changes one answer for a while.
 // Lines out: ready (endpoints exist), matched (a client is matched both ways), request, gripper,
@@ -59,6 +61,7 @@ struct Answer {
   std::string body = "{}";
   std::chrono::milliseconds delay{0};
   bool silent = false;
+  std::optional<std::string> echo_as;
 };
 
 Answer answer_from(const std::string& key, const json& entry) {
@@ -68,6 +71,7 @@ Answer answer_from(const std::string& key, const json& entry) {
   answer.body = entry.value("body", answer.body);
   answer.delay = std::chrono::milliseconds(entry.value("delay_ms", 0));
   answer.silent = entry.value("silent", false);
+  if (entry.contains("echo_as")) answer.echo_as = entry["echo_as"].get<std::string>();
   return answer;
 }
 
@@ -117,7 +121,8 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, const Script&
     // In small steps, so a stop is not held up by a long delay.
     const auto due = Clock::now() + answer.delay;
     while (Clock::now() < due && !stop.stop_requested()) std::this_thread::sleep_for(5ms);
-    if (auto sent = service.respond({request->uuid, answer.header, answer.body}); !sent) {
+    const std::string body = answer.echo_as ? json{{*answer.echo_as, request->body}}.dump() : answer.body;
+    if (auto sent = service.respond({request->uuid, answer.header, body}); !sent) {
       emit({{"kind", "error"}, {"message", "respond failed: " + sent.error().text()}});
     }
   }

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "dds/rpc.h"
+#include "dds/topics.h"
+
 namespace tarsel::testing {
 
 namespace {
@@ -50,6 +53,35 @@ std::vector<Received> ScriptedResponder::received() const {
 std::chrono::steady_clock::time_point ScriptedResponder::answered_at(std::size_t index) const {
   std::lock_guard guard(mutex_);
   return answered_.at(index);
+}
+
+ResponseFlood::ResponseFlood(std::string_view service_topic, int per_millisecond)
+    : per_millisecond_(per_millisecond), node_(make_node()) {
+  const auto topic = dds::response_topic(dds::base_topic_name(service_topic));
+  auto writer = dds::TopicWriter::open(node_, topic, topic.qos);
+  if (!writer) throw std::runtime_error(writer.error().text());
+  writer_ = std::move(*writer);
+  thread_ = std::jthread([this](std::stop_token stop) { flood(stop); });
+}
+
+ResponseFlood::~ResponseFlood() {
+  thread_.request_stop();
+  thread_.join();
+}
+
+void ResponseFlood::flood(std::stop_token stop) {
+  dds::RpcRespMsg response{"", R"({"status":0})", R"("flood")"};
+  auto next_burst = std::chrono::steady_clock::now();
+  std::uint64_t n = 0;
+  while (!stop.stop_requested()) {
+    for (int i = 0; i < per_millisecond_; ++i, ++n) {
+      response.uuid = "00000000-0000-4000-8000-" + std::to_string(100000000000 + n);
+      (void)writer_->write(&response);
+    }
+    written_ = n;
+    next_burst += std::chrono::milliseconds(1);
+    std::this_thread::sleep_until(next_burst);
+  }
 }
 
 }  // namespace tarsel::testing

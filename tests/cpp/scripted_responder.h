@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,6 +79,28 @@ class ScriptedResponder {
   std::vector<Received> received_;
   std::vector<std::chrono::steady_clock::time_point> answered_;
   std::atomic<bool> stop_{false};
+  std::jthread thread_;
+};
+
+// Another service's traffic on a response topic: answers for uuids no client asked for, in a
+// burst of per_millisecond answers every millisecond, from a participant of its own until it
+// is destroyed.
+class ResponseFlood {
+ public:
+  ResponseFlood(std::string_view service_topic, int per_millisecond);
+  ~ResponseFlood();
+
+  // Whether a client's response reader receives the flood.
+  bool reaches_client() const { return writer_->matched_readers() > 0; }
+  std::uint64_t written() const { return written_; }
+
+ private:
+  void flood(std::stop_token stop);
+
+  int per_millisecond_;
+  dds::DdsNode node_;
+  std::unique_ptr<dds::TopicWriter> writer_;
+  std::atomic<std::uint64_t> written_{0};
   std::jthread thread_;
 };
 

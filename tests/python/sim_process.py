@@ -41,12 +41,29 @@ class SimOutput:
             self._kept.append(line)
 
 
-def running_sim(args, log):
-    """For a module fixture: yields the clients and the log path, then stops the simulator."""
+def start_sim(args, log):
+    """A simulator logging its requests to log, and its output; returns once it is ready."""
     process = subprocess.Popen([SIM, "--log", str(log)] + args, stdout=subprocess.PIPE, text=True)
     output = SimOutput(process.stdout)
     try:
         output.wait_for("ready")
+    except AssertionError:
+        process.kill()
+        process.wait(timeout=10)
+        raise
+    return process, output
+
+
+def stop_sim(process):
+    """Stops a simulator the way a user does; it must exit cleanly."""
+    process.send_signal(signal.SIGINT)
+    assert process.wait(timeout=10) == 0
+
+
+def running_sim(args, log):
+    """For a module fixture: yields the clients and the log path, then stops the simulator."""
+    process, output = start_sim(args, log)
+    try:
         clients = SimpleNamespace(
             loco=t.TarselClient(startup_wait_sec=0.5), ai=t.AiClient(startup_wait_sec=0.5),
             lui=t.LuiClient(startup_wait_sec=0.5), vision=t.VisionClient(startup_wait_sec=0.5),
@@ -57,5 +74,4 @@ def running_sim(args, log):
         assert matched == TOPICS
         yield SimpleNamespace(clients=clients, log=log)
     finally:
-        process.send_signal(signal.SIGINT)
-        assert process.wait(timeout=10) == 0
+        stop_sim(process)

@@ -1,9 +1,11 @@
 """TarselClient against a scripted service process (tests/cpp/scripted_peer.cpp) serving the
 motion service topic: what each method sends, what it returns, and how failures reach Python.
 Only this file may use "rt/LocoApiTopic": a second service there would answer too."""
+import functools
 import json
 import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
@@ -13,7 +15,7 @@ from tarsel_sdk_bindings import (
     DexterousFingerParameter, Frame, GripperCommand, GripperControlMode, GripperMode,
     GripperMotionParameter, Hand, HandAction, JointOrder, Orientation, Position, Posture, RobotMode,
     TarselClient, TarselHandType, WholeBodyDanceId)
-from peer import Peer
+from peer import DISCOVERY_WAIT, Peer
 
 TOPIC = "rt/LocoApiTopic"
 
@@ -319,3 +321,22 @@ def test_interpreter_lock_is_held_while_a_call_waits(client, peer):
     counter.join()
     assert took >= 1.0
     assert longest_pause[0] >= 0.9
+
+
+def load_own_trajectories(robot, tag, count):
+    """Loads count trajectories named after tag; the peer echoes each request in its answer."""
+    for i in range(count):
+        path = f"/data/{tag}-{i}.traj"
+        answer = robot.load_custom_trained_traj(CustomTrainedTraj(path, TRAJ.model))
+        assert json.loads(answer.tid)["traj_file_path"] == path
+
+
+@pytest.mark.parametrize("clients", [1, 3], ids=["one shared client", "three clients"])
+def test_threads_each_get_their_own_answers(client, peer, clients):
+    robots = [client] + [TarselClient(startup_wait_sec=0) for _ in range(clients - 1)]
+    if clients > 1:
+        time.sleep(DISCOVERY_WAIT)
+    jobs = [functools.partial(load_own_trajectories, robots[n % clients], f"thread{n}", 25) for n in range(6)]
+    with peer.answering(2032, echo_as="tid"), ThreadPoolExecutor(len(jobs)) as pool:
+        for running in [pool.submit(job) for job in jobs]:
+            running.result()

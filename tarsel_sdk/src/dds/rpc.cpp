@@ -100,6 +100,19 @@ Result<std::string> outcome_of(std::int32_t status, RpcRespMsg response) {
   }
 }
 
+// Answers the response reader keeps between two takes, in place of the topic's 10. Every
+// client of a service receives every client's answers: a burst of more than 10 while a caller
+// was not scheduled (other clients' traffic, a service answering other requests) pushed the
+// call's own answer out unread, and the call timed out. Leftovers that the next call discards
+// are bounded by it too.
+constexpr std::int32_t response_backlog = 1000;
+
+TopicSpec<RpcRespMsg> response_reader_topic(std::string_view base) {
+  auto topic = response_topic(base);
+  topic.qos.history->depth = response_backlog;
+  return topic;
+}
+
 // Holds the lock for one call, releasing it on every path out.
 class CallLock {
  public:
@@ -205,7 +218,7 @@ Result<std::shared_ptr<RpcClient>> RpcClient::create(RpcClientOptions options) {
   // The request writer: the topic's reliability, KEEP_LAST 10, nothing else.
   const TopicQos writer_qos{request.qos.reliability, request.qos.history, std::nullopt};
   TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter::open(node, request, writer_qos));
-  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open(node, response_topic(base)));
+  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open(node, response_reader_topic(base)));
   return std::shared_ptr<RpcClient>(
       new RpcClient(std::move(options), std::move(base), std::move(node), std::move(writer), std::move(reader)));
 }
