@@ -228,6 +228,8 @@ void Robot::enter_mode(RobotMode mode, Clock::time_point now) {
   vx_ = vy_ = vyaw_ = 0;
   if (mode != RobotMode::walking) wbc_gait_ = false;
   mode_ = mode;
+  // The new mode's controller takes over from a get-up or dance still on show.
+  body_control_override_.reset();
 }
 
 void Robot::show_action(Action action, Clock::time_point now) {
@@ -419,11 +421,23 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
     case 2035:  // enter_wbc_gait
       require_mode("enter_wbc_gait", {RobotMode::walking});
       wbc_gait_ = true;
+      body_control_override_.reset();
       return {};
     case 2036:  // exit_wbc_gait
       wbc_gait_ = false;
+      body_control_override_.reset();
       return {};
-    case 2019: case 2020: case 2021: case 2023: case 2030: case 2038:
+    case 2012:  // switch_hand_end_effector_control_mode
+      boolean(body, "switch_on");
+      return {};
+    case 2020:  // play_sound
+      text(body, "sound_file_path");
+      return {};
+    case 2030:  // upper_body_custom_control
+    case 2038:  // visual_kick
+      boolean(body, "start");
+      return {};
+    case 2019: case 2021: case 2023:  // push_up, stop_sound, stop_hand_end_effector
       return {};
     default:
       unknown_api(api_id, "motion");
