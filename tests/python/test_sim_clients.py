@@ -76,6 +76,10 @@ def sim(tmp_path_factory):
     yield from running_sim(["--detections", str(detections)], directory / "requests.jsonl")
 
 
+def invoke(c, client, method, *args):
+    return getattr(getattr(c, client), method)(*args)
+
+
 # Steps that put the simulated robot in the state a case needs.
 
 def in_mode(mode):
@@ -86,7 +90,7 @@ def ensure(client, method, *args):
     """Calls a method whose refusal because the state is already as wanted is fine."""
     def step(c):
         try:
-            getattr(getattr(c, client), method)(*args)
+            invoke(c, client, method, *args)
         except t.TarselSdkError as refused:
             if "conflicts with current robot state" not in str(refused):
                 raise
@@ -94,7 +98,7 @@ def ensure(client, method, *args):
 
 
 def call(client, method, *args):
-    return lambda c: getattr(getattr(c, client), method)(*args)
+    return lambda c: invoke(c, client, method, *args)
 
 
 def walk_a_little(c):
@@ -127,7 +131,7 @@ def later(view, expected):
 def refused(client, method, *args, message):
     def check(c, result, call_args):
         with pytest.raises(t.TarselSdkError) as error:
-            getattr(getattr(c, client), method)(*args)
+            invoke(c, client, method, *args)
         assert str(error.value) == ("RPC error: Request conflicts with current robot state: "
                                     + message)
     return check
@@ -135,7 +139,7 @@ def refused(client, method, *args, message):
 
 def succeeds(client, method, *args):
     def check(c, result, call_args):
-        getattr(getattr(c, client), method)(*args)
+        invoke(c, client, method, *args)
     return check
 
 
@@ -195,7 +199,8 @@ STILL_DETECTING = later(lambda c: detected(c.vision.get_detection_object()), DET
 
 class Case:
     """One call: the steps before it, what the simulator must log for it (the fields of its log
-    line) and what must hold afterwards."""
+    line) and what must hold afterwards. Arguments the simulator hands out (trajectory ids) come
+    from a function of the clients given as the only argument; `sent` is then a function of them."""
 
     def __init__(self, client, method, *args, sent, given=(), mode=None, body_control=None,
                  adds_action=None, then=None, case=None, topic=None):
@@ -401,7 +406,7 @@ def test_method_end_to_end(sim, case):
     count_before = actions(clients).count(case.adds_action) if case.adds_action else None
     mark = len(log_entries(sim.log))
 
-    result = getattr(getattr(clients, case.client), case.method)(*args)
+    result = invoke(clients, case.client, case.method, *args)
 
     entry = entry_after(sim.log, mark)
     assert entry["topic"] == case.topic

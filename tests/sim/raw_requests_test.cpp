@@ -156,9 +156,7 @@ struct Session {
 
   Session() : sim(simulator_path(), log.string()), node(make_node()), peer(node) {
     if (!sim.wait_for("ready")) throw std::runtime_error("tarsel-sim did not get ready");
-    for (std::size_t i = 0; i < topic::all.size(); ++i) {
-      if (!sim.wait_for("client matched on ")) throw std::runtime_error("tarsel-sim did not match the peer");
-    }
+    // Our side matched is enough: requests are reliable and answers kept for late readers.
     const auto give_up = Clock::now() + 10s;
     while (!peer.matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
     if (!peer.matched()) throw std::runtime_error("the peer did not match tarsel-sim");
