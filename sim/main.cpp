@@ -89,14 +89,6 @@ class Output {
   std::ofstream log_;
 };
 
-std::optional<std::int64_t> api_id_of(const std::string& header) {
-  const json parsed = json::parse(header, nullptr, false);
-  if (parsed.is_object() && parsed.contains("api_id") && parsed["api_id"].is_number_integer()) {
-    return parsed["api_id"].get<std::int64_t>();
-  }
-  return std::nullopt;
-}
-
 // Sleeps in short steps so that stopping is not held up.
 void pause(std::stop_token stop, int delay_ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms);
@@ -132,7 +124,7 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
     }
     auto request = service.next_request(tarsel::Duration::from_millis(50));
     if (!request) continue;
-    const auto api_id = api_id_of(request->header);
+    const auto api_id = tarsel::sim::header_api_id(request->header);
     const auto found = api_id ? faults.find(*api_id) : faults.end();
     const tarsel::sim::Fault* fault = found == faults.end() ? nullptr : found->second;
     std::optional<tarsel::sim::Reply> injected;

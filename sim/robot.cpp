@@ -145,6 +145,20 @@ std::array<double, 4> yaw_pitch(double yaw, double pitch) {
 
 }  // namespace
 
+std::expected<std::int32_t, std::string> header_api_id(const std::string& header) {
+  const json parsed = json::parse(header, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return std::unexpected("request header is not a JSON object");
+  const auto api_id = parsed.find("api_id");
+  if (api_id == parsed.end()) return std::unexpected("request header has no api_id");
+  if (!api_id->is_number_integer()) return std::unexpected("api_id in the request header must be an integer");
+  // Read as signed 64 bits, an unsigned value above that range would wrap to another api.
+  const bool fits = api_id->is_number_unsigned()
+                        ? api_id->get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
+                        : std::in_range<std::int32_t>(api_id->get<std::int64_t>());
+  if (!fits) return std::unexpected(str("api_id ", api_id->dump(), " in the request header is out of the 32-bit range"));
+  return static_cast<std::int32_t>(api_id->get<std::int64_t>());
+}
+
 Robot::Robot(json detections) : detections_(std::move(detections)) {}
 
 json Robot::default_detections() {
@@ -159,11 +173,8 @@ json Robot::default_detections() {
 Reply Robot::handle(std::string_view service_topic, const std::string& header, const std::string& body,
                     Clock::time_point now) {
   try {
-    const json parsed_header = json::parse(header, nullptr, false);
-    if (parsed_header.is_discarded() || !parsed_header.is_object()) bad_request("request header is not a JSON object");
-    const auto api_id = parsed_header.find("api_id");
-    if (api_id == parsed_header.end()) bad_request("request header has no api_id");
-    if (!api_id->is_number_integer()) bad_request("api_id in the request header must be an integer");
+    const auto api_id = header_api_id(header);
+    if (!api_id) bad_request(api_id.error());
     // A blank body stands for an empty object, as the clients send for operations without arguments.
     json parsed_body = json::object();
     if (body.find_first_not_of(" \t\r\n") != std::string::npos) {
@@ -172,7 +183,7 @@ Reply Robot::handle(std::string_view service_topic, const std::string& header, c
       if (!parsed_body.is_object()) bad_request("request body must be a JSON object");
     }
     std::lock_guard guard(mutex_);
-    return dispatch(service_topic, api_id->get<std::int64_t>(), parsed_body, now);
+    return dispatch(service_topic, *api_id, parsed_body, now);
   } catch (const Refusal& refusal) {
     return {refusal.status, refusal.message};
   } catch (const std::exception& failure) {
@@ -228,6 +239,8 @@ void Robot::enter_mode(RobotMode mode, Clock::time_point now) {
   vx_ = vy_ = vyaw_ = 0;
   if (mode != RobotMode::walking) wbc_gait_ = false;
   mode_ = mode;
+  // The new mode's controller takes over from a get-up or dance still on show.
+  body_control_override_.reset();
 }
 
 void Robot::show_action(Action action, Clock::time_point now) {
@@ -419,11 +432,23 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
     case 2035:  // enter_wbc_gait
       require_mode("enter_wbc_gait", {RobotMode::walking});
       wbc_gait_ = true;
+      body_control_override_.reset();
       return {};
     case 2036:  // exit_wbc_gait
       wbc_gait_ = false;
+      body_control_override_.reset();
       return {};
-    case 2019: case 2020: case 2021: case 2023: case 2030: case 2038:
+    case 2012:  // switch_hand_end_effector_control_mode
+      boolean(body, "switch_on");
+      return {};
+    case 2020:  // play_sound
+      text(body, "sound_file_path");
+      return {};
+    case 2030:  // upper_body_custom_control
+    case 2038:  // visual_kick
+      boolean(body, "start");
+      return {};
+    case 2019: case 2021: case 2023:  // push_up, stop_sound, stop_hand_end_effector
       return {};
     default:
       unknown_api(api_id, "motion");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,9 @@ struct Reply {
   int status = 0;
   std::string body = "{}";
 };
+
+// The api_id of a request header, or what is wrong with the header.
+std::expected<std::int32_t, std::string> header_api_id(const std::string& header);
 
 // The simulated robot behind all six services. Thread-safe: the services share one instance.
 class Robot {

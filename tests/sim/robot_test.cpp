@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"colour_out_of_range", topic::light_control, header(2000), R"({"r":256,"g":0,"b":0})",
                 "'r' is out of range 0..255"},
         BadCase{"camera_mode_out_of_range", topic::z2_camera, header(5001), R"({"mode":4})", "'mode' is out of range 0..3"},
-        BadCase{"unknown_tid", topic::loco, header(2033), R"({"tid":"traj-7"})", "unknown trajectory id 'traj-7'"}),
+        BadCase{"unknown_tid", topic::loco, header(2033), R"({"tid":"traj-7"})", "unknown trajectory id 'traj-7'"},
+        BadCase{"switch_without_switch_on", topic::loco, header(2012), "{}", "body is missing the key 'switch_on'"},
+        BadCase{"sound_path_not_text", topic::loco, header(2020), R"({"sound_file_path":7})", "'sound_file_path' must be a string"},
+        BadCase{"kick_start_not_boolean", topic::loco, header(2038), R"({"start":"yes"})", "'start' must be true or false"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Robot, WalkingIsRefusedOutsideWalkingModeAndStatusFollowsTheMode) {
@@ -123,6 +126,25 @@ TEST(Robot, GesturesShowForAFewSecondsThenEnd) {
   call(robot, topic::loco, 2016, R"({"dance_id":1000})", start + 1s);
   EXPECT_EQ(actions(start + 2s), json::parse("[2]"));
   EXPECT_EQ(actions(start + 10s), json::array());
+}
+
+TEST(Robot, ModeOrGaitChangeEndsATransientBodyControl) {
+  Robot robot;
+  const auto start = Clock::now();
+  const auto body_control = [&] {
+    return json::parse(call(robot, topic::loco, 2018, "", start + 1s).body)["current_body_control"];
+  };
+  call(robot, topic::loco, 2008, "", start);  // get_up shows GET_UP
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  EXPECT_EQ(body_control(), 3);  // HUMANLIKE_GAIT
+  call(robot, topic::loco, 2029, R"({"dance_id":0})", start);
+  EXPECT_EQ(body_control(), 8);  // WHOLE_BODY_DANCE
+  call(robot, topic::loco, 2035, "", start);
+  EXPECT_EQ(body_control(), 12);  // WBC_GAIT
+  call(robot, topic::loco, 2024, "", start);
+  EXPECT_EQ(body_control(), 9);  // SHOOT
+  call(robot, topic::loco, 2036, "", start);
+  EXPECT_EQ(body_control(), 3);
 }
 
 TEST(Robot, OnlyLoadedTrajectoriesCanBeActivatedAndUnloadedOnce) {
