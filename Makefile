@@ -3,15 +3,17 @@
 
 PACKAGES := g++ cmake pkg-config iproute2 meson ninja-build python3-mesonpy python3-dev \
 	libfastrtps-dev libfastcdr-dev nlohmann-json3-dev libspdlog-dev \
-	libgtest-dev python3-pytest python3-numpy cyclonedds-dev cyclonedds-tools
+	libgtest-dev python3-pytest python3-numpy cyclonedds-dev cyclonedds-tools \
+	python3-venv python3-pip util-linux
 BUILD := build
 PYTHON := /usr/bin/python3
+PREFIX := /usr/local
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_SECONDS := 600
 
-.PHONY: all deps build test demo bench soak fuzz clean
+.PHONY: all deps build test install demo bench soak fuzz clean
 
 all: build
 
@@ -31,6 +33,13 @@ build: deps
 
 test: build
 	meson test -C $(BUILD) --print-errorlogs
+	tests/packaging/check_install.sh $(BUILD)
+
+# The C++ SDK (headers, library, tarsel_sdk.pc) and tarsel-sim; the Python module comes with pip.
+# DESTDIR stages the install elsewhere, as meson itself honours it.
+install: build
+	meson configure $(BUILD) -Dprefix=$(PREFIX)
+	meson install -C $(BUILD) --tags devel,runtime
 
 # The tour against a simulator started for it; the simulator is stopped whatever the outcome.
 demo: build

@@ -1,9 +1,11 @@
-"""Runs a Python program against a freshly started simulator and returns the program's status.
+"""Runs a program against a freshly started simulator and returns the program's status.
 
     python3 examples/run_with_sim.py build/sim/tarsel-sim examples/tour.py [args...]
+    python3 examples/run_with_sim.py build/sim/tarsel-sim build/examples/cpp/get_status
 
-The simulator runs with --quiet; the program starts once it has printed "ready" and the
-simulator is stopped (SIGINT) when the program ends, whatever its outcome.
+A .py program runs with this interpreter, anything else as an executable. The simulator runs
+with --quiet; the program starts once it has printed "ready" and the simulator is stopped
+(SIGINT) when the program ends, whatever its outcome.
 """
 import signal
 import subprocess
@@ -15,7 +17,7 @@ def main(argv):
     if len(argv) < 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    sim_path, script, *args = argv[1:]
+    sim_path, program, *args = argv[1:]
     sim = subprocess.Popen([sim_path, "--quiet"], stdout=subprocess.PIPE, text=True)
     try:
         ready = threading.Event()
@@ -34,7 +36,8 @@ def main(argv):
         if not ready.is_set():
             print(f"run_with_sim: {sim_path} did not become ready", file=sys.stderr)
             return 1
-        return subprocess.call([sys.executable, script, *args])
+        command = [sys.executable, program] if program.endswith(".py") else [program]
+        return subprocess.call([*command, *args])
     finally:
         if sim.poll() is None:
             sim.send_signal(signal.SIGINT)
