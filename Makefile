@@ -11,7 +11,14 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS := 300
 
-.PHONY: all deps build test demo bench fuzz clean
+SANITIZE_BUILD := build-sanitize
+# UB must fail the run, not print and go on; frame pointers give whole stacks in the reports.
+SANITIZE_FLAGS := -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+VALGRIND_PACKAGES := valgrind
+# Every DDS run gets a loopback of its own, so runs by others on this host cannot answer ours.
+PRIVATE_NET := unshare -n sh -c
+
+.PHONY: all deps build test test-sanitize demo bench fuzz valgrind clean
 
 all: build
 
@@ -32,6 +39,15 @@ build: deps
 test: build
 	meson test -C $(BUILD) --print-errorlogs
 
+# Every suite again, built with AddressSanitizer and UBSan; the `sanitize` test setup
+# (meson.build) carries the run-time options and the leak policy.
+test-sanitize: deps
+	@[ -f $(SANITIZE_BUILD)/build.ninja ] || meson setup $(SANITIZE_BUILD) \
+		-Dbuildtype=debugoptimized -Db_sanitize=address,undefined -Db_lundef=false \
+		-Dcpp_args='$(SANITIZE_FLAGS)' -Dc_args='$(SANITIZE_FLAGS)'
+	ninja -C $(SANITIZE_BUILD)
+	$(PRIVATE_NET) 'ip link set lo up && meson test -C $(SANITIZE_BUILD) --setup sanitize --print-errorlogs'
+
 # The tour against a simulator started for it; the simulator is stopped whatever the outcome.
 demo: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) examples/run_with_sim.py \
@@ -50,5 +66,16 @@ fuzz:
 	build-fuzz/messages_fuzz -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=64 \
 		build-fuzz/corpus fuzz/corpus/messages
 
+# A short Python session under memcheck. Definite leaks fail the run; "possibly lost" blocks
+# are CPython's (objects are referenced past their GC header) and still-reachable ones are
+# what any process holds at exit.
+valgrind: build
+	$(MAKE) deps EXTRA_PACKAGES="$(VALGRIND_PACKAGES)"
+	$(PRIVATE_NET) 'ip link set lo up && PYTHONMALLOC=malloc PYTHONPATH=$(BUILD)/tarsel_sdk_py \
+		valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+		--errors-for-leak-kinds=definite --show-leak-kinds=definite \
+		--suppressions=tests/valgrind/third_party.supp \
+		$(PYTHON) tests/valgrind/session.py $(BUILD)/sim/tarsel-sim'
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
