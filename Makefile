@@ -66,15 +66,15 @@ fuzz:
 	build-fuzz/messages_fuzz -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=64 \
 		build-fuzz/corpus fuzz/corpus/messages
 
-# A short Python session under memcheck. Definite leaks fail the run; "possibly lost" blocks
-# are CPython's (objects are referenced past their GC header) and still-reachable ones are
-# what any process holds at exit.
+# A short Python session under memcheck (the simulator it starts runs natively). PYTHONMALLOC=
+# malloc lets memcheck see every Python object. Definite leaks fail the run; "possibly lost"
+# blocks are GC-tracked objects, such as the module's classes, which live as long as the process
+# and are pointed to just past their GC header; still-reachable ones are held at exit by design.
 valgrind: build
 	$(MAKE) deps EXTRA_PACKAGES="$(VALGRIND_PACKAGES)"
 	$(PRIVATE_NET) 'ip link set lo up && PYTHONMALLOC=malloc PYTHONPATH=$(BUILD)/tarsel_sdk_py \
 		valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
 		--errors-for-leak-kinds=definite --show-leak-kinds=definite \
-		--suppressions=tests/valgrind/third_party.supp \
 		$(PYTHON) tests/valgrind/session.py $(BUILD)/sim/tarsel-sim'
 
 clean:
