@@ -39,6 +39,18 @@ def expect_error(kind, text, call):
     raise AssertionError(f"expected {kind.__name__} containing {text!r}")
 
 
+def first_answer(call, attempts=5):
+    """A client's first call: on a busy host discovery under valgrind can outlast the start-up
+    wait, so a time-out here is retried (the calls used this way can be repeated)."""
+    for _ in range(attempts - 1):
+        try:
+            return call()
+        except tarsel.TarselSdkError as err:
+            if "timed out" not in str(err):
+                raise
+    return call()
+
+
 def value_objects():
     posture = tarsel.Posture(tarsel.Position(0.1, 0.2, 0.3), tarsel.Orientation(0.0, 0.1, 0.2))
     posture.position.x = 0.5
@@ -60,7 +72,7 @@ def calls(posture, fingers):
     light = tarsel.LightControlClient(startup_wait_sec=STARTUP_WAIT_SEC)
     vision = tarsel.VisionClient(startup_wait_sec=STARTUP_WAIT_SEC)
 
-    assert robot.get_mode().mode_enum() == tarsel.RobotMode.DAMPING
+    assert first_answer(robot.get_mode).mode_enum() == tarsel.RobotMode.DAMPING
     expect_error(tarsel.TarselSdkError, "needs", lambda: robot.move_robot(0.2, 0.0, 0.0))
     robot.change_mode(tarsel.RobotMode.PREPARE)
     robot.move_hand_end_effector(posture, 500, tarsel.Hand.LEFT)
@@ -68,8 +80,8 @@ def calls(posture, fingers):
     robot.publish_gripper_command(tarsel.GripperCommand.close(tarsel.Hand.RIGHT))
     transform = robot.get_frame_transform(tarsel.Frame.LEFT_FOOT, tarsel.Frame.BODY)
     assert transform.orientation.w != 0.0
-    light.set_led_light_color(0, 160, 160)
-    vision.start_vision_service(True, True, False)
+    first_answer(lambda: light.set_led_light_color(0, 160, 160))
+    first_answer(lambda: vision.start_vision_service(True, True, False))
     assert isinstance(vision.get_detection_object(), list)
 
     expect_error(tarsel.TarselSdkError, "status 503: busy", robot.get_robot_info)
