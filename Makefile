@@ -13,7 +13,14 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_SECONDS := 600
 
-.PHONY: all deps build test install demo bench soak fuzz clean
+SANITIZE_BUILD := build-sanitize
+# UB must fail the run, not print and go on; frame pointers give whole stacks in the reports.
+SANITIZE_FLAGS := -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+VALGRIND_PACKAGES := valgrind
+# Every DDS run gets a loopback of its own, so runs by others on this host cannot answer ours.
+PRIVATE_NET := unshare -n sh -c
+
+.PHONY: all deps build test test-sanitize install demo bench soak fuzz valgrind clean
 
 all: build
 
@@ -41,6 +48,15 @@ install: build
 	meson configure $(BUILD) -Dprefix=$(PREFIX)
 	meson install -C $(BUILD) --tags devel,runtime
 
+# Every suite again, built with AddressSanitizer and UBSan; the `sanitize` test setup
+# (meson.build) carries the run-time options and the leak policy.
+test-sanitize: deps
+	@[ -f $(SANITIZE_BUILD)/build.ninja ] || meson setup $(SANITIZE_BUILD) \
+		-Dbuildtype=debugoptimized -Db_sanitize=address,undefined -Db_lundef=false \
+		-Dcpp_args='$(SANITIZE_FLAGS)' -Dc_args='$(SANITIZE_FLAGS)'
+	ninja -C $(SANITIZE_BUILD)
+	$(PRIVATE_NET) 'ip link set lo up && meson test -C $(SANITIZE_BUILD) --setup sanitize --print-errorlogs'
+
 # The tour against a simulator started for it; the simulator is stopped whatever the outcome.
 demo: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) examples/run_with_sim.py \
@@ -61,5 +77,16 @@ fuzz: build
 	fuzz/run.sh messages $(FUZZ_SECONDS)
 	fuzz/run.sh sim $(FUZZ_SECONDS)
 
+# A short Python session under memcheck (the simulator it starts runs natively). PYTHONMALLOC=
+# malloc lets memcheck see every Python object. Definite leaks fail the run; "possibly lost"
+# blocks are GC-tracked objects, such as the module's classes, which live as long as the process
+# and are pointed to just past their GC header; still-reachable ones are held at exit by design.
+valgrind: build
+	$(MAKE) deps EXTRA_PACKAGES="$(VALGRIND_PACKAGES)"
+	$(PRIVATE_NET) 'ip link set lo up && PYTHONMALLOC=malloc PYTHONPATH=$(BUILD)/tarsel_sdk_py \
+		valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+		--errors-for-leak-kinds=definite --show-leak-kinds=definite \
+		$(PYTHON) tests/valgrind/session.py $(BUILD)/sim/tarsel-sim'
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

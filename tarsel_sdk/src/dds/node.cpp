@@ -80,7 +80,9 @@ void load_default_profiles_unheard() {
 
 // FASTDDS_STATISTICS (in the environment or a FASTDDS_ENVIRONMENT_FILE) makes Fast DDS add
 // these writers to every participant it enables; no QoS keeps them out, so they are removed.
-void remove_statistics_writers(fdds::DomainParticipant& participant) {
+// narrow() is a static_cast to a subclass Fast DDS never instantiates, so UBSan's dynamic type
+// check rejects every call through it; that is the only way its statistics API can be used.
+[[gnu::no_sanitize("vptr")]] void remove_statistics_writers(fdds::DomainParticipant& participant) {
   namespace st = eprosima::fastdds::statistics;
   auto* statistics = st::dds::DomainParticipant::narrow(&participant);
   if (!statistics) return;
