@@ -9,9 +9,9 @@ from contextlib import contextmanager
 
 PEER = os.environ["TARSEL_SCRIPTED_PEER"]
 # How long a new client or service may take to match its other side: a few milliseconds, or
-# until the next participant announcement (every 3 s) when the first exchange falls short.
-# A request written before its writer has matched is lost.
-DISCOVERY_WAIT = 3.5
+# until the other's next participant announcement (every 1 s) when the first exchange falls
+# short. A request written before its writer has matched is lost.
+DISCOVERY_WAIT = 1.5
 
 
 class Peer:

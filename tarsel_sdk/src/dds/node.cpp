@@ -34,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 // Participant ids probed on 127.0.0.1. The loopback carries no multicast, so peers are found
 // only through these unicast ports; Fast DDS's default of 4 fails once four participants run.
 constexpr std::uint32_t initial_peers_range = 32;
+const eprosima::fastrtps::Duration_t announcement_period(1, 0);
 
 rtps::Locator_t loopback_locator(std::uint32_t port) {
   rtps::Locator_t locator;
@@ -56,6 +57,11 @@ fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id) {
   // Port 0: the metatraffic port of every participant index within the range.
   qos.wire_protocol().builtin.initialPeersList.clear();
   qos.wire_protocol().builtin.initialPeersList.push_back(loopback_locator(0));
+  // A participant that joins learns of one already running from that one's reply to its first
+  // announcements; about half of those replies are missed, and then it learns only at the
+  // other's next periodic announcement: every 3 s by default, longer than the start-up wait
+  // leaves. Every 1 s, a new client or a restarted service matches well within it.
+  qos.wire_protocol().builtin.discovery_config.leaseDuration_announcementperiod = announcement_period;
 
   // Own ports start at index 0's and move up to the lowest free one (Fast DDS steps over a
   // taken port). Left to Fast DDS they follow the participant id, which only grows within a
