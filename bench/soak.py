@@ -6,7 +6,7 @@ Phases, all against `rpc_responder loco` (bench/rpc_responder.cpp) on rt/LocoApi
   calls    --calls get_mode calls on that client
   clients  --clients TarselClient objects, each created and released around a call on the first
            client; the new ones are not called, since a fresh participant matches its service
-           either within milliseconds or only at its next discovery announcement, 3 s later
+           either within milliseconds or only at its next discovery announcement, up to 1 s later
   flood    --flood-calls get_mode calls on the first client while `rpc_responder flood` writes
            --flood-rate answers a second for other requests to the response topic (0: as fast
            as it can); a call may time out when the flood outruns the client, never get another

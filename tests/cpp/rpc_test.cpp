@@ -299,8 +299,13 @@ std::vector<Reply> answer_amid_strangers(const RpcReqMsg& request) {
 
 // Ten thousand answers a second to requests no one made, a hundred times a busy service's
 // rate. Kept below what a caller drains (with the debug events on): an unpaced writer in the
-// same process outruns it, and then pushes answers out of any bounded queue.
+// same process outruns it, and then pushes answers out of any bounded queue. Under
+// AddressSanitizer the caller drains several times slower, so the flood is slowed as much.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int flood_per_millisecond = 2;
+#else
 constexpr int flood_per_millisecond = 10;
+#endif
 
 // Keeps stderr out of the test log while it lives.
 class StderrHidden {
