@@ -58,9 +58,10 @@ fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id) {
   qos.wire_protocol().builtin.initialPeersList.clear();
   qos.wire_protocol().builtin.initialPeersList.push_back(loopback_locator(0));
   // A participant that joins learns of one already running from that one's reply to its first
-  // announcements; about half of those replies are missed, and then it learns only at the
-  // other's next periodic announcement: every 3 s by default, longer than the start-up wait
-  // leaves. Every 1 s, a new client or a restarted service matches well within it.
+  // announcement. Fast DDS 2.9 sends that announcement before it starts receiving, so a reply
+  // that comes at once (about half of them on the loopback) is dropped, and the newcomer learns
+  // only at the other's next periodic announcement: every 3 s by default, longer than the
+  // start-up wait leaves. Every 1 s, a new client or a restarted service matches well within it.
   qos.wire_protocol().builtin.discovery_config.leaseDuration_announcementperiod = announcement_period;
 
   // Own ports start at index 0's and move up to the lowest free one (Fast DDS steps over a
