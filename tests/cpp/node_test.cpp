@@ -108,6 +108,24 @@ TEST(DdsNode, FindsItsServiceAfterManyParticipantsCameAndWent) {
   expect_client_finds_service("rt/LongLivedTopic");
 }
 
+// A newcomer often misses the running service's first reply and must wait for its next
+// periodic announcement; that wait has to fit well inside the default 3 s start-up wait.
+TEST(DdsNode, NewClientsFindARunningServiceWithinASecondAndAHalf) {
+  const DdsNode service_node = make_node();
+  auto service = RpcService::create(service_node, "rt/NewcomerTopic");
+  ASSERT_TRUE(service.has_value());
+  std::vector<std::shared_ptr<RpcClient>> clients;
+  for (int i = 0; i < 8; ++i) {
+    const auto created = std::chrono::steady_clock::now();
+    auto client = RpcClient::create({"rt/NewcomerTopic", Duration::from_secs(5), Duration{}, 0});
+    ASSERT_TRUE(client.has_value());
+    ASSERT_TRUE(testing::eventually([&] { return (*client)->service_matched(); }));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - created);
+    EXPECT_LT(took, 1500ms) << "client " << i;
+    clients.push_back(*std::move(client));
+  }
+}
+
 // Requests are commands: one written while no service listened must not reach a service that
 // starts later, even one whose reader asks for history.
 TEST(DdsNode, ALateServiceGetsNoStaleRequest) {
