@@ -20,16 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::answered;
+using testing::client_on;
 using testing::outcome;
 using testing::Reply;
 using testing::ScriptedResponder;
 using Clock = std::chrono::steady_clock;
-
-template <class Client> std::shared_ptr<Client> client_on(const std::string& topic) {
-  auto client = Client::with_options({topic, Duration::from_secs(5), Duration{}, 0});
-  EXPECT_TRUE(client.has_value()) << client.error().text();
-  return client ? *std::move(client) : nullptr;
-}
 
 struct Clients {
   std::shared_ptr<AiClient> ai;

@@ -18,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::answered;
+using testing::client_on;
 using testing::outcome;
 using testing::Reply;
 using testing::ScriptedResponder;
@@ -25,19 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
-std::shared_ptr<TarselClient> client_on(const std::string& topic) {
-  auto client = TarselClient::with_options({topic, Duration::from_secs(5), Duration{}, 0});
-  EXPECT_TRUE(client.has_value()) << client.error().text();
-  return client ? *std::move(client) : nullptr;
-}
-
 // A client and a responder on a service topic of the test's own, matched before the test runs.
 class LocoCall : public ::testing::Test {
  protected:
   void start(ScriptedResponder::Script script) {
     const std::string topic = std::string("rt/Loco") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     responder_ = std::make_unique<ScriptedResponder>(topic, std::move(script));
-    client_ = client_on(topic);
+    client_ = client_on<TarselClient>(topic);
     ASSERT_NE(client_, nullptr);
     ASSERT_TRUE(testing::eventually([&] { return client_->service_matched(); }));
   }
@@ -214,7 +209,7 @@ TEST(GripperCommands, PresetsAndGraspClamping) {
 }
 
 TEST(GripperCommands, PublishedAsGripperControl) {
-  const auto client = client_on("rt/LocoGripperPublish");
+  const auto client = client_on<TarselClient>("rt/LocoGripperPublish");
   ASSERT_NE(client, nullptr);
   auto node = dds::DdsNode::create(0);
   ASSERT_TRUE(node.has_value()) << node.error().text();

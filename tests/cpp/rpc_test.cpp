@@ -16,6 +16,7 @@ namespace tarsel::dds {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::RawBody;
 using testing::Reply;
 using testing::ResponseFlood;
 using testing::ScriptedResponder;
@@ -27,12 +28,6 @@ class RpcDiagnostics : public ::testing::Environment {
   void SetUp() override { diag::install(*diag::Filter::parse("tarsel_sdk::rpc=debug"), false); }
 };
 [[maybe_unused]] const auto* const diagnostics = ::testing::AddGlobalTestEnvironment(new RpcDiagnostics);
-
-// Keeps the body text, so a test sees which answer a call got.
-struct RawBody {
-  std::string json;
-  static std::expected<RawBody, std::string> from_json(std::string_view text) { return RawBody{std::string(text)}; }
-};
 
 enum class TestApi : std::int32_t { ping = 2001, other = 2017 };
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "dds/node.h"
 #include "dds/service.h"
+#include "types/duration.h"
 #include "types/error.h"
 
 namespace tarsel::testing {
@@ -28,6 +30,20 @@ template <class Done> bool eventually(Done done) {
   }
   return done();
 }
+
+// A service client of any kind on `topic`: 5 s time-out, no start-up wait. Null (and a
+// failed expectation) if it cannot be created.
+template <class Client> std::shared_ptr<Client> client_on(const std::string& topic) {
+  auto client = Client::with_options({topic, Duration::from_secs(5), Duration{}, 0});
+  EXPECT_TRUE(client.has_value()) << client.error().text();
+  return client ? *std::move(client) : nullptr;
+}
+
+// An answer's body kept as text, so a test sees which answer a call got.
+struct RawBody {
+  std::string json;
+  static std::expected<RawBody, std::string> from_json(std::string_view text) { return RawBody{std::string(text)}; }
+};
 
 // A call's outcome without its value, so rows of one table can mix operations.
 template <class R> Result<void> outcome(const Result<R>& answer) {

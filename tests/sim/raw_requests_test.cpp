@@ -25,6 +25,7 @@
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "robot.h"
+#include "scripted_responder.h"
 
 extern char** environ;
 
@@ -157,9 +158,7 @@ struct Session {
   Session() : sim(simulator_path(), log.string()), node(make_node()), peer(node) {
     if (!sim.wait_for("ready")) throw std::runtime_error("tarsel-sim did not get ready");
     // Our side matched is enough: requests are reliable and answers kept for late readers.
-    const auto give_up = Clock::now() + 10s;
-    while (!peer.matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
-    if (!peer.matched()) throw std::runtime_error("the peer did not match tarsel-sim");
+    if (!tarsel::testing::eventually([this] { return peer.matched(); })) throw std::runtime_error("the peer did not match tarsel-sim");
   }
   ~Session() { std::filesystem::remove(log); }
 
@@ -267,12 +266,6 @@ TEST_P(RawBadRequest, IsAnsweredFourHundredWithWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(Requests, RawBadRequest, testing::ValuesIn(bad_requests),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Keeps the body text.
-struct RawBody {
-  std::string text;
-  static std::expected<RawBody, std::string> from_json(std::string_view json) { return RawBody{std::string(json)}; }
-};
-
 // Every bad request once, so a test needs no other test to have run before it.
 void send_every_bad_request(const Session& s) {
   for (const BadRequest& bad : bad_requests) s.peer.exchange(bad.service, {unique_uuid(bad.name), bad.header, bad.body});
@@ -298,9 +291,9 @@ TEST(RawRequests, NormalCallsOfEveryServiceAreAnsweredAfterBadOnes) {
     ASSERT_TRUE(client);
     const auto give_up = Clock::now() + 10s;
     while (!(*client)->service_matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
-    const auto answer = (*client)->call_with_body<RawBody>(api_id, body, std::nullopt);
+    const auto answer = (*client)->call_with_body<tarsel::testing::RawBody>(api_id, body, std::nullopt);
     ASSERT_TRUE(answer) << answer.error().text();
-    EXPECT_TRUE(json::accept(answer->text)) << answer->text;
+    EXPECT_TRUE(json::accept(answer->json)) << answer->json;
   }
 }
 
