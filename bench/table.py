@@ -48,6 +48,8 @@ def main():
     python = run("Python round trip and throughput",
                  [sys.executable, os.path.join(here, "python_client.py"), "--bin", bench_bin, "--part", "rpc"], env)
     cost = run("cost per client", [os.path.join(bench_bin, "rpc_client_cost")])
+    hostile = run("hostile answers", [sys.executable, os.path.join(here, "hostile_answers.py"), "--build", args.build],
+                  env)
 
     bare = figures(imports, "interpreter start", 2)[1]
     imported = figures(imports, "import cost:", 1)[0]
@@ -60,6 +62,7 @@ def main():
     rss, threads = figures(cost, "each further client, after settling", 2)
     _, _, create_us = figures(cost, "each further client, at creation", 3)
     first_rss, first_threads, first_us = figures(cost, "first client, at creation", 3)
+    hostile_peak, hostile_late = figures(hostile, "hostile answers: peak +", 2)
 
     rows = [
         ("raw Fast DDS round trip (floor)", f"{floor:.1f} us median, {floor_p99:.1f} us p99"),
@@ -74,6 +77,8 @@ def main():
         ("construction per client", f"{create_us / 1000:.1f} ms median (the first: {first_us / 1000:.1f} ms)"),
         ("calls per second, one client, 1 thread", f"{one_thread:.0f}"),
         ("calls per second, one client, 4 threads", f"{four_threads:.0f}"),
+        ("hostile answers, worst case (bench/hostile_answers.py)",
+         f"peak RSS +{hostile_peak:.1f} MiB during a call, {hostile_late:.0f} ms past a 5 s deadline"),
     ]
     print(f"Summary: {os.cpu_count()} CPUs, {cpu_model()}, network: {os.environ.get('TARSEL_BENCH_NETNS')}")
     print()

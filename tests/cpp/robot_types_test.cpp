@@ -92,14 +92,58 @@ TEST(JsonReaderTest, ParseErrors) {
        "parse error at line 1, column 2: syntax error while parsing value - invalid string: ill-formed UTF-8"},
       {"1e400", "number overflow parsing '1e400'"},
       {std::string(129, '[') + std::string(129, ']'), "recursion limit exceeded"},
+      // nlohmann's lexer reads a NUL as the end of the text.
+      {std::string("{}\0x", 4), "trailing characters"},
+      {std::string(R"({"status":0})") + '\0' + R"({"status":500})", "trailing characters"},
+      {std::string("5\0", 2), "trailing characters"},
+      {std::string("[1,\0]", 5), "parse error at line 1, column 4: syntax error while parsing value"},
+      {std::string("\"a\0b\"", 5), "parse error at line 1, column 3: syntax error while parsing value"},
+      {std::string("\0{}", 3), "parse error at line 1, column 1: syntax error while parsing value"},
   };
+  // The tree and the outline read by the same rules.
   for (const auto& c : cases) {
     const auto value = json::parse_value(c.text);
     ASSERT_FALSE(value) << c.text;
     EXPECT_TRUE(value.error().starts_with(c.expected)) << c.text << " -> " << value.error();
+    const auto outline = json::outline(c.text, "status");
+    ASSERT_FALSE(outline) << c.text;
+    EXPECT_EQ(outline.error(), value.error()) << c.text;
   }
-  EXPECT_TRUE(json::parse_value(std::string(128, '[') + std::string(128, ']')));
-  EXPECT_TRUE(json::parse_value(" \n{}\t "));
+  for (const std::string& text : {std::string(128, '[') + std::string(128, ']'), std::string(" \n{}\t ")}) {
+    EXPECT_TRUE(json::parse_value(text)) << text;
+    EXPECT_TRUE(json::outline(text)) << text;
+  }
+}
+
+TEST(JsonReaderTest, OutlineKeepsTheTopLevelOnly) {
+  struct Case {
+    std::string text;
+    std::string top;  // as describe() names it
+    std::size_t length;
+    std::optional<std::string> member;
+  };
+  const std::vector<Case> cases = {
+      {R"({"status":5,"body":[1,2]})", "map", 2, "integer `5`"},
+      {R"({"status":"0","status":-3})", "map", 2, "integer `-3`"},
+      {R"({"status":[0],"x":{"status":1}})", "map", 2, "sequence"},
+      {R"({"a":{"status":1}})", "map", 1, std::nullopt},
+      {R"({"status":"a long text"})", "map", 1, "string \"a long text\""},
+      {R"([{"status":0},2,[3]])", "sequence", 3, std::nullopt},
+      {"[]", "sequence", 0, std::nullopt},
+      {"{}", "map", 0, std::nullopt},
+      {R"("status")", "string \"status\"", 0, std::nullopt},
+      {"1.5", "floating point `1.5`", 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto outline = json::outline(c.text, "status");
+    ASSERT_TRUE(outline) << c.text << " -> " << outline.error();
+    EXPECT_EQ(json::describe(outline->top), c.top) << c.text;
+    EXPECT_EQ(outline->length, c.length) << c.text;
+    ASSERT_EQ(outline->member.has_value(), c.member.has_value()) << c.text;
+    if (c.member) {
+      EXPECT_EQ(json::describe(*outline->member), *c.member) << c.text;
+    }
+  }
 }
 
 TEST(JsonReaderTest, Describe) {

@@ -53,7 +53,7 @@ TEST(TopicNames, DeriveTheBaseName) {
 }
 
 TEST(StatusFromHeader, ReadsOnlyWhatIsUsable) {
-  const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+  const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
       {R"({"status":0})", 0},
       {R"({"status":"0"})", 0},
       {R"(  {"status":409}  )", 409},
@@ -79,6 +79,13 @@ TEST(StatusFromHeader, ReadsOnlyWhatIsUsable) {
       {R"([{"status":0}])", std::nullopt},
       {"not json", std::nullopt},
       {"", std::nullopt},
+      {R"({"status":1,"status":"2"})", 2},
+      {R"({"x":{"status":1},"status":3})", 3},
+      {R"({"x":{"status":1}})", std::nullopt},
+      {std::string(R"({"status":500})") + '\0', std::nullopt},
+      {std::string(R"({"status":0})") + '\0' + R"({"status":500})", std::nullopt},
+      {R"({"status":409,"x":)" + std::string(127, '[') + std::string(127, ']') + "}", 409},
+      {R"({"status":409,"x":)" + std::string(128, '[') + std::string(128, ']') + "}", std::nullopt},
   };
   for (const auto& [header, status] : cases) {
     EXPECT_EQ(parse_status_from_header(header), status) << header;
@@ -106,13 +113,16 @@ TEST(DecodeResponseBody, EmptyResponseTakesObjectsAndTheEmptyArray) {
   for (const char* body : {"", "   ", "{}", R"({"a":1,"b":[2]})", "[]", " \n{} "}) {
     EXPECT_TRUE(decode_response_body<EmptyResponse>(body).has_value()) << body;
   }
-  const std::pair<const char*, const char*> refused[] = {
+  const std::pair<std::string, const char*> refused[] = {
       {"ok", "Failed to deserialize response body: parse error"},
       {"null", "Failed to deserialize response body: invalid type: null, expected struct EmptyResponse"},
       {"5", "Failed to deserialize response body: invalid type: integer `5`, expected struct EmptyResponse"},
       {R"("x")", "Failed to deserialize response body: invalid type: string \"x\", expected struct EmptyResponse"},
       {"[1]", "Failed to deserialize response body: invalid length 1, expected struct EmptyResponse with 0 elements"},
-      {"{} {}", "Failed to deserialize response body: parse error"},
+      {"{} {}", "Failed to deserialize response body: trailing characters"},
+      {std::string("{}\0{}", 5), "Failed to deserialize response body: trailing characters"},
+      {std::string("[]\0", 3), "Failed to deserialize response body: trailing characters"},
+      {std::string(129, '['), "Failed to deserialize response body: recursion limit exceeded"},
   };
   for (const auto& [body, start] : refused) {
     const auto decoded = decode_response_body<EmptyResponse>(body);
@@ -354,7 +364,9 @@ TEST_P(MisbehavingService, EachCallEndsInTimeWithItsOwnAnswer) {
     }
   }
   if (flood) {
-    EXPECT_GT(flood->written(), flooded_before) << "the flood stopped";
+    // Calls no longer read the flood, so they may all fit between two of its bursts; the flood
+    // must still be going, not held up by the client.
+    EXPECT_TRUE(testing::eventually([&] { return flood->written() > flooded_before; })) << "the flood stopped";
   }
 }
 

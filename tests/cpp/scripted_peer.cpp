@@ -8,6 +8,9 @@
 // Missing fields take those defaults (body "{}"); without any entry the answer is the default one.
 // {"echo_as": "tid"} answers with the request's body as the text of that member,
 // {"tid": "<request body>"}, so concurrent callers can each recognise their own answer.
+// Hostile services: {"strangers": N, "stranger_bytes": B} first sends N answers of B body bytes
+// to requests nobody made, one a millisecond; {"intermediate_ms": T} sends {"status":-1} answers to the request for
+// T ms, as fast as the writer takes them, before the answer.
 // Each line on stdin is merged into the script (null removes an entry) and acknowledged with
 // {"kind":"scripted"}: the tests share one peer, so a test changes one answer for a while.
 // Lines out: ready (endpoints exist), matched (a client is matched both ways), request, gripper,
@@ -62,6 +65,9 @@ struct Answer {
   std::chrono::milliseconds delay{0};
   bool silent = false;
   std::optional<std::string> echo_as;
+  int strangers = 0;
+  std::size_t stranger_bytes = 0;
+  std::chrono::milliseconds intermediate{0};
 };
 
 Answer answer_from(const std::string& key, const json& entry) {
@@ -72,6 +78,9 @@ Answer answer_from(const std::string& key, const json& entry) {
   answer.delay = std::chrono::milliseconds(entry.value("delay_ms", 0));
   answer.silent = entry.value("silent", false);
   if (entry.contains("echo_as")) answer.echo_as = entry["echo_as"].get<std::string>();
+  answer.strangers = entry.value("strangers", 0);
+  answer.stranger_bytes = entry.value("stranger_bytes", std::size_t{0});
+  answer.intermediate = std::chrono::milliseconds(entry.value("intermediate_ms", 0));
   return answer;
 }
 
@@ -121,6 +130,16 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, const Script&
     // In small steps, so a stop is not held up by a long delay.
     const auto due = Clock::now() + answer.delay;
     while (Clock::now() < due && !stop.stop_requested()) std::this_thread::sleep_for(5ms);
+    const std::string stranger_body(answer.stranger_bytes, 'x');
+    for (int i = 0; i < answer.strangers && !stop.stop_requested(); ++i) {
+      (void)service.respond({"stranger-" + std::to_string(i), R"({"status":0})", stranger_body});
+      // Paced, so they reach the client rather than overflow its socket and drop out of this
+      // writer's history unsent.
+      std::this_thread::sleep_for(1ms);
+    }
+    for (const auto until = Clock::now() + answer.intermediate; Clock::now() < until && !stop.stop_requested();) {
+      (void)service.respond({request->uuid, R"({"status":-1})", "{}"});
+    }
     const std::string body = answer.echo_as ? json{{*answer.echo_as, request->body}}.dump() : answer.body;
     if (auto sent = service.respond({request->uuid, answer.header, body}); !sent) {
       emit({{"kind", "error"}, {"message", "respond failed: " + sent.error().text()}});

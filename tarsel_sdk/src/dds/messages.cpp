@@ -92,6 +92,18 @@ struct Writer {
   }
 };
 
+// The text of a CDR string whose length field said `length` and whose bytes start at `at`, with
+// `remaining` bytes left in the payload: nullopt when the bytes run past the payload, lack the
+// terminating NUL or are not UTF-8.
+std::optional<std::string_view> counted_text(const char* at, std::uint32_t length, std::size_t remaining) {
+  if (length == 0 || length > remaining) return std::nullopt;
+  const std::string_view counted(at, length);
+  if (counted.back() != '\0') return std::nullopt;
+  const std::string_view text = counted.substr(0, length - 1);
+  if (!text::is_valid_utf8(text)) return std::nullopt;
+  return text;
+}
+
 struct Reader {
   const cdr::FastBuffer& buffer;
   cdr::Cdr& in;
@@ -114,14 +126,11 @@ struct Reader {
   bool operator()(std::string& value) {
     std::uint32_t length = 0;
     in >> length;
-    if (length == 0 || length > remaining()) return false;
-    const std::string_view counted(in.getCurrentPosition(), length);
-    if (counted.back() != '\0') return false;
-    const std::string_view text = counted.substr(0, length - 1);
-    if (!text::is_valid_utf8(text)) return false;
+    const auto text = counted_text(in.getCurrentPosition(), length, remaining());
+    if (!text) return false;
     // Read through Cdr rather than jumped over: Cdr skips the alignment of a 4-byte read that
     // follows a 4-byte read, and only its own reads tell it that a byte came in between.
-    value.resize(text.size());
+    value.resize(text->size());
     in.deserializeArray(value.data(), value.size());
     char nul = 0;
     in >> nul;
@@ -235,6 +244,19 @@ template <class Msg> std::optional<Msg> decode(std::span<const std::uint8_t> pay
   } catch (const cdr::exception::Exception&) {
     return std::nullopt;
   }
+}
+
+std::optional<std::string_view> peek_uuid(std::span<const std::uint8_t> payload) {
+  if (!readable_encapsulation(payload) || payload.size() < encapsulation_size + 4) return std::nullopt;
+  const std::uint8_t* length_bytes = payload.data() + encapsulation_size;
+  const bool little_endian = payload[1] == 0x01;
+  std::uint32_t length = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t byte = length_bytes[little_endian ? i : 3 - i];
+    length |= byte << (8 * i);
+  }
+  const std::size_t remaining = payload.size() - encapsulation_size - 4;
+  return counted_text(reinterpret_cast<const char*>(length_bytes + 4), length, remaining);
 }
 
 template <class Msg> eprosima::fastdds::dds::TypeSupport type_support() {

@@ -67,6 +67,10 @@ template <class Msg> std::vector<std::uint8_t> encode(const Msg& message);
 // Never allocates more than the payload's size.
 template <class Msg> std::optional<Msg> decode(std::span<const std::uint8_t> payload);
 
+// The first string of an RpcReqMsg or RpcRespMsg payload (its uuid) as it stands in the bytes,
+// without reading the rest; nullopt where decode would refuse the string itself.
+std::optional<std::string_view> peek_uuid(std::span<const std::uint8_t> payload);
+
 // The DDS type (a TopicDataType) named Msg::type_name, serializing with the functions above.
 template <class Msg> eprosima::fastdds::dds::TypeSupport type_support();
 

@@ -13,6 +13,8 @@
 #include <fastdds/dds/subscriber/Subscriber.hpp>
 #include <fastdds/dds/subscriber/qos/DataReaderQos.hpp>
 #include <fastdds/dds/subscriber/qos/SubscriberQos.hpp>
+#include <fastdds/dds/topic/ContentFilteredTopic.hpp>
+#include <fastdds/dds/topic/IContentFilterFactory.hpp>
 #include <fastdds/dds/topic/Topic.hpp>
 #include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastdds/statistics/dds/domain/DomainParticipant.hpp>
@@ -20,6 +22,7 @@
 #include <fastrtps/utils/IPLocator.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "dds/log_bridge.h"
@@ -192,23 +195,85 @@ std::size_t TopicWriter::matched_readers() const {
   return static_cast<std::size_t>(status.current_count);
 }
 
+// A filter on one reader's participant: registered under a name of its own, with the filtered
+// topic the reader is made on. Fast DDS asks this factory for the filter and gets the gate.
+class TopicReader::Gate final : public fdds::IContentFilterFactory {
+ public:
+  static Result<std::unique_ptr<Gate>> create(const DdsNode& node, fdds::Topic& topic, fdds::IContentFilter& filter) {
+    static std::atomic<std::uint64_t> gates{0};
+    const std::string id = std::to_string(gates.fetch_add(1, std::memory_order_relaxed));
+    std::unique_ptr<Gate> gate(new Gate(node, "tarsel_gate_" + id, filter));
+    if (node.participant().register_content_filter_factory(gate->class_name_.c_str(), gate.get()) !=
+        ReturnCode_t::RETCODE_OK) {
+      return fail(DdsError::SubscriberCreationFailed{topic.get_name(), "Fast DDS refused the reader's content filter"});
+    }
+    gate->registered_ = true;
+    // The expression is ours to read; Fast DDS takes an empty one as "no filter".
+    gate->filtered_ = node.participant().create_contentfilteredtopic(topic.get_name() + " gated " + id, &topic,
+                                                                     "uuid", {}, gate->class_name_.c_str());
+    if (!gate->filtered_) {
+      return fail(DdsError::SubscriberCreationFailed{topic.get_name(), "Fast DDS could not create the filtered topic"});
+    }
+    return gate;
+  }
+
+  ~Gate() {
+    if (filtered_) node_.participant().delete_contentfilteredtopic(filtered_);
+    if (registered_) node_.participant().unregister_content_filter_factory(class_name_.c_str());
+  }
+
+  fdds::ContentFilteredTopic& topic() const { return *filtered_; }
+
+  ReturnCode_t create_content_filter(const char*, const char*, const fdds::TopicDataType*, const char*,
+                                     const ParameterSeq&, fdds::IContentFilter*& filter_instance) override {
+    filter_instance = &filter_;
+    return ReturnCode_t::RETCODE_OK;
+  }
+  ReturnCode_t delete_content_filter(const char*, fdds::IContentFilter*) override { return ReturnCode_t::RETCODE_OK; }
+
+ private:
+  Gate(DdsNode node, std::string class_name, fdds::IContentFilter& filter)
+      : node_(std::move(node)), class_name_(std::move(class_name)), filter_(filter) {}
+
+  DdsNode node_;
+  std::string class_name_;
+  fdds::IContentFilter& filter_;
+  bool registered_ = false;
+  fdds::ContentFilteredTopic* filtered_ = nullptr;
+};
+
 Result<std::unique_ptr<TopicReader>> TopicReader::open(const DdsNode& node, const std::string& name,
                                                        std::string_view type_name, const fdds::TypeSupport& type,
-                                                       const TopicQos& qos) {
+                                                       const TopicQos& qos, fdds::IContentFilter* filter) {
   auto topic = create_topic(node.participant(), name, type_name, type, qos);
   if (!topic) return fail(std::move(topic).error());
   fdds::DataReaderQos reader_qos;
   qos.apply_to(reader_qos);
-  fdds::DataReader* reader = node.subscriber().create_datareader(*topic, reader_qos);
+  std::unique_ptr<Gate> gate;
+  fdds::TopicDescription* source = *topic;
+  if (filter) {
+    auto created = Gate::create(node, **topic, *filter);
+    if (!created) {
+      node.participant().delete_topic(*topic);
+      return fail(std::move(created).error());
+    }
+    gate = *std::move(created);
+    source = &gate->topic();
+    // Each sample's buffer is freed with it: a pool would keep the largest one ever received,
+    // filtered out or not, for as long as the reader lives.
+    reader_qos.endpoint().history_memory_policy = rtps::DYNAMIC_RESERVE_MEMORY_MODE;
+  }
+  fdds::DataReader* reader = node.subscriber().create_datareader(source, reader_qos);
   if (!reader) {
+    gate.reset();
     node.participant().delete_topic(*topic);
     return fail(DdsError::SubscriberCreationFailed{name, "Fast DDS could not create the data reader"});
   }
-  return std::unique_ptr<TopicReader>(new TopicReader(node, *topic, reader));
+  return std::unique_ptr<TopicReader>(new TopicReader(node, *topic, std::move(gate), reader));
 }
 
-TopicReader::TopicReader(DdsNode node, fdds::Topic* topic, fdds::DataReader* reader)
-    : node_(std::move(node)), topic_(topic), reader_(reader) {}
+TopicReader::TopicReader(DdsNode node, fdds::Topic* topic, std::unique_ptr<Gate> gate, fdds::DataReader* reader)
+    : node_(std::move(node)), topic_(topic), gate_(std::move(gate)), reader_(reader) {}
 
 std::expected<bool, std::string> TopicReader::take_next(void* sample, Clock::time_point deadline) const {
   fdds::SampleInfo info;
@@ -235,6 +300,7 @@ std::size_t TopicReader::matched_writers() const {
 
 TopicReader::~TopicReader() {
   node_.subscriber().delete_datareader(reader_);
+  gate_.reset();
   node_.participant().delete_topic(topic_);
 }
 

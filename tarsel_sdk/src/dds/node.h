@@ -18,6 +18,8 @@ class DataWriter;
 class DataReader;
 class DataWriterQos;
 class DataReaderQos;
+class ContentFilteredTopic;
+struct IContentFilter;
 }  // namespace eprosima::fastdds::dds
 
 namespace tarsel::dds {
@@ -79,7 +81,14 @@ class TopicWriter {
 class TopicReader {
  public:
   template <class Msg> static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const TopicSpec<Msg>& spec) {
-    return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos);
+    return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos, nullptr);
+  }
+  // A reader that stores only the samples `gate` lets through, judged on their bytes as they
+  // arrive; the rest never take memory in it. The gate must outlive the reader.
+  template <class Msg>
+  static Result<std::unique_ptr<TopicReader>> open_gated(const DdsNode& node, const TopicSpec<Msg>& spec,
+                                                         eprosima::fastdds::dds::IContentFilter& gate) {
+    return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos, &gate);
   }
   ~TopicReader();
   TopicReader(const TopicReader&) = delete;
@@ -93,14 +102,18 @@ class TopicReader {
   std::size_t matched_writers() const;
 
  private:
+  class Gate;
+
   static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const std::string& name,
                                                    std::string_view type_name,
                                                    const eprosima::fastdds::dds::TypeSupport& type,
-                                                   const TopicQos& qos);
-  TopicReader(DdsNode node, eprosima::fastdds::dds::Topic* topic, eprosima::fastdds::dds::DataReader* reader);
+                                                   const TopicQos& qos, eprosima::fastdds::dds::IContentFilter* gate);
+  TopicReader(DdsNode node, eprosima::fastdds::dds::Topic* topic, std::unique_ptr<Gate> gate,
+              eprosima::fastdds::dds::DataReader* reader);
 
   DdsNode node_;
   eprosima::fastdds::dds::Topic* topic_;
+  std::unique_ptr<Gate> gate_;
   eprosima::fastdds::dds::DataReader* reader_;
 };
 

@@ -11,9 +11,11 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <utility>
 
+#include "dds/answer_gate.h"
 #include "diag/log.h"
-#include "types/json.h"
+#include "types/json_reader.h"
 #include "types/text.h"
 
 namespace tarsel::dds {
@@ -80,6 +82,11 @@ std::optional<std::int32_t> parse_status_text(std::string_view text) {
   return value;
 }
 
+template <class N> std::optional<std::int32_t> narrow_status(N number) {
+  if (!std::in_range<std::int32_t>(number)) return std::nullopt;
+  return static_cast<std::int32_t>(number);
+}
+
 // A failure status's message: the body, unless it is blank; then the header.
 std::string failure_message(const RpcRespMsg& response) {
   const auto trimmed = text::trim_white_space(response.body);
@@ -100,18 +107,9 @@ Result<std::string> outcome_of(std::int32_t status, RpcRespMsg response) {
   }
 }
 
-// Answers the response reader keeps between two takes, in place of the topic's 10. Every
-// client of a service receives every client's answers: a burst of more than 10 while a caller
-// was not scheduled (other clients' traffic, a service answering other requests) pushed the
-// call's own answer out unread, and the call timed out. Leftovers that the next call discards
-// are bounded by it too.
-constexpr std::int32_t response_backlog = 1000;
-
-TopicSpec<RpcRespMsg> response_reader_topic(std::string_view base) {
-  auto topic = response_topic(base);
-  topic.qos.history->depth = response_backlog;
-  return topic;
-}
+// Answers a call still reads once its deadline has passed: those already waiting, at most as
+// many as the reader keeps. Past that the call ends, however fast answers keep coming.
+constexpr std::size_t late_takes = 10;
 
 // Holds the lock for one call, releasing it on every path out.
 class CallLock {
@@ -125,20 +123,33 @@ class CallLock {
   FairMutex& mutex_;
 };
 
+// Opens the gate for one request's answers, closing it on every path out of the call.
+class GateOpening {
+ public:
+  GateOpening(AnswerGate& gate, std::string_view service_topic, std::int32_t api_id, std::string_view uuid)
+      : gate_(gate) {
+    gate_.open(service_topic, api_id, uuid);
+  }
+  ~GateOpening() { gate_.close(); }
+  GateOpening(const GateOpening&) = delete;
+  GateOpening& operator=(const GateOpening&) = delete;
+
+ private:
+  AnswerGate& gate_;
+};
+
 }  // namespace
 
 std::expected<EmptyResponse, std::string> EmptyResponse::from_json(std::string_view text) {
-  // The common answer is an object: validate it without building it.
-  if (text.starts_with('{') && nlohmann::json::accept(text)) return EmptyResponse{};
-  auto value = json::parse(text);
-  if (!value) return std::unexpected(std::move(value).error());
-  if (value->is_object()) return EmptyResponse{};
-  if (value->is_array()) {
-    if (value->empty()) return EmptyResponse{};
-    return std::unexpected("invalid length " + std::to_string(value->size()) +
-                           ", expected struct EmptyResponse with 0 elements");
+  // Any size of answer is read without building it: only the top-level kind matters.
+  auto outline = json::outline(text);
+  if (!outline) return std::unexpected(std::move(outline).error());
+  if (outline->top.get<json::Value::Object>()) return EmptyResponse{};
+  if (outline->top.get<json::Value::Array>()) {
+    if (outline->length == 0) return EmptyResponse{};
+    return std::unexpected(json::invalid_length(outline->length, "struct EmptyResponse with 0 elements"));
   }
-  return std::unexpected("invalid type: " + json::describe(*value) + ", expected struct EmptyResponse");
+  return std::unexpected(json::invalid_type(outline->top, "struct EmptyResponse"));
 }
 
 std::string base_topic_name(std::string_view service_topic) {
@@ -154,23 +165,12 @@ std::string base_topic_name(std::string_view service_topic) {
 
 std::optional<std::int32_t> parse_status_from_header(std::string_view header) {
   const auto trimmed = text::trim_white_space(header);
-  auto value = json::parse(trimmed.value_or(header));
-  if (!value || !value->is_object()) return std::nullopt;
-  const auto status = value->find("status");
-  if (status == value->end()) return std::nullopt;
-  if (status->is_string()) return parse_status_text(status->get_ref<const std::string&>());
-  if (status->is_number_integer() && !status->is_number_unsigned()) {
-    const auto number = status->get<std::int64_t>();
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-      return std::nullopt;
-    }
-    return static_cast<std::int32_t>(number);
-  }
-  if (status->is_number_unsigned()) {
-    const auto number = status->get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
-    return static_cast<std::int32_t>(number);
-  }
+  const auto outline = json::outline(trimmed.value_or(header), "status");
+  if (!outline || !outline->top.get<json::Value::Object>() || !outline->member) return std::nullopt;
+  const json::Value& status = *outline->member;
+  if (const auto* text = status.get<std::string>()) return parse_status_text(*text);
+  if (const auto* number = status.get<std::int64_t>()) return narrow_status(*number);
+  if (const auto* number = status.get<std::uint64_t>()) return narrow_status(*number);
   return std::nullopt;
 }
 
@@ -218,14 +218,16 @@ Result<std::shared_ptr<RpcClient>> RpcClient::create(RpcClientOptions options) {
   // The request writer: the topic's reliability, KEEP_LAST 10, nothing else.
   const TopicQos writer_qos{request.qos.reliability, request.qos.history, std::nullopt};
   TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter::open(node, request, writer_qos));
-  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open(node, response_reader_topic(base)));
-  return std::shared_ptr<RpcClient>(
-      new RpcClient(std::move(options), std::move(base), std::move(node), std::move(writer), std::move(reader)));
+  auto gate = std::make_unique<AnswerGate>();
+  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open_gated(node, response_topic(base), *gate));
+  return std::shared_ptr<RpcClient>(new RpcClient(std::move(options), std::move(base), std::move(node),
+                                                  std::move(gate), std::move(writer), std::move(reader)));
 }
 
-RpcClient::RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<TopicWriter> writer,
-                     std::unique_ptr<TopicReader> reader)
+RpcClient::RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<AnswerGate> gate,
+                     std::unique_ptr<TopicWriter> writer, std::unique_ptr<TopicReader> reader)
     : node_(std::move(node)),
+      gate_(std::move(gate)),
       writer_(std::move(writer)),
       reader_(std::move(reader)),
       service_topic_(std::move(base)),
@@ -255,6 +257,7 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                  {"header", preview_for_log(request.header, header_preview_chars)},
                  {"body", preview_for_log(request.body, body_preview_chars)}});
   }
+  const GateOpening opening(*gate_, service_topic_, api_id, request_id);
   if (!writer_->write(&request)) {
     return fail(RpcError::BadRequest{"Failed to send request: Fast DDS refused the sample on topic '" +
                                      writer_->topic_name() + "'"});
@@ -263,8 +266,10 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
   const Duration in_force = timeout.value_or(default_timeout_);
   const Clock::time_point deadline = deadline_after(in_force);
   RpcRespMsg response;
+  std::size_t taken_late = 0;
   while (true) {
-    const auto taken = reader_->take_next(&response, deadline);
+    const bool overdue = Clock::now() >= deadline && ++taken_late > late_takes;
+    const auto taken = overdue ? std::expected<bool, std::string>(false) : reader_->take_next(&response, deadline);
     if (!taken) {
       diag::event(rpc_log, Level::warn, "rpc receive error",
                   {{"service_topic", service_topic_},
@@ -281,6 +286,8 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                    {"timeout_ms", in_force.as_millis()}});
       return fail(RpcError::Timeout{in_force});
     }
+    // The gate passes this request's answers only, but one that came twice for the previous
+    // call may still be waiting.
     if (response.uuid != request_id) {
       diag::event(rpc_log, Level::debug, "ignoring response for a different request uuid",
                   {{"service_topic", service_topic_},

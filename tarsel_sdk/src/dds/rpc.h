@@ -19,6 +19,8 @@
 
 namespace tarsel::dds {
 
+class AnswerGate;
+
 struct RpcClientOptions {
   std::string service_topic;
   Duration default_timeout = Duration::from_secs(5);
@@ -121,8 +123,8 @@ class RpcClient {
   const std::string& service_topic() const { return service_topic_; }
 
  private:
-  RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<TopicWriter> writer,
-            std::unique_ptr<TopicReader> reader);
+  RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<AnswerGate> gate,
+            std::unique_ptr<TopicWriter> writer, std::unique_ptr<TopicReader> reader);
 
   template <class Api> static std::int32_t api_number(Api api) { return static_cast<std::int32_t>(api); }
   static Result<void> discard(Result<EmptyResponse> answer) {
@@ -135,6 +137,7 @@ class RpcClient {
   void wait_for_startup();
 
   DdsNode node_;
+  std::unique_ptr<AnswerGate> gate_;  // outlives the reader it filters for
   std::unique_ptr<TopicWriter> writer_;
   std::unique_ptr<TopicReader> reader_;
   std::string service_topic_;

@@ -1,16 +1,6 @@
 #include "types/json.h"
 
-#include "types/json_reader.h"
-
 namespace tarsel::json {
-
-std::expected<nlohmann::json, std::string> parse(std::string_view text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& error) {
-    return std::unexpected(untagged(error.what()));
-  }
-}
 
 std::string describe(const nlohmann::json& value) {
   using Type = nlohmann::json::value_t;

@@ -12,8 +12,63 @@ namespace {
 
 constexpr std::size_t max_depth = 128;
 
+// What every pass over a text shares: the depth limit, and telling trailing text apart from
+// a value cut short.
+class SaxPass {
+ public:
+  bool binary(nlohmann::json::binary_t&) { return fail("binary values are not JSON"); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    // The parser only complains after a complete value when more text follows it.
+    return fail(complete_ ? trailing_characters() : untagged(error.what()));
+  }
+
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+
+ protected:
+  std::size_t depth() const { return depth_; }
+
+  bool enter() {
+    if (depth_ == max_depth) return fail("recursion limit exceeded");
+    ++depth_;
+    return true;
+  }
+
+  void leave() {
+    if (--depth_ == 0) complete_ = true;
+  }
+
+  void scalar_done() {
+    if (depth_ == 0) complete_ = true;
+  }
+
+ private:
+  std::size_t depth_ = 0;
+  bool complete_ = false;
+  std::string error_;
+};
+
+// Runs a pass over the whole text. nlohmann's lexer takes a NUL byte for the end of the input,
+// which would hide whatever follows it: the pass reads up to the first NUL, and a NUL after a
+// complete value is trailing text like any other.
+template <class Pass> bool run_pass(std::string_view text, Pass& pass) {
+  const std::size_t nul = text.find('\0');
+  const bool ok = nlohmann::json::sax_parse(text.substr(0, nul), &pass);
+  if (!ok) {
+    if (pass.error().empty()) pass.fail("invalid JSON");
+    return false;
+  }
+  if (nul != std::string_view::npos) return pass.fail(trailing_characters());
+  return true;
+}
+
 // Builds the tree from nlohmann's parse events; its tree would keep only one of duplicate keys.
-class TreeBuilder {
+class TreeBuilder : public SaxPass {
  public:
   using json = nlohmann::json;
 
@@ -23,7 +78,6 @@ class TreeBuilder {
   bool number_unsigned(json::number_unsigned_t value) { return put(Value{std::uint64_t{value}}); }
   bool number_float(json::number_float_t value, const json::string_t&) { return put(Value{double{value}}); }
   bool string(json::string_t& value) { return put(Value{std::move(value)}); }
-  bool binary(json::binary_t&) { return fail("binary values are not JSON"); }
 
   bool start_object(std::size_t) { return open(Value{Value::Object{}}); }
   bool key(json::string_t& key) {
@@ -34,15 +88,7 @@ class TreeBuilder {
   bool start_array(std::size_t) { return open(Value{Value::Array{}}); }
   bool end_array() { return close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    // The parser only complains after a complete value when more text follows it.
-    return fail(complete_ ? trailing_characters() : untagged(error.what()));
-  }
-
-  Read<Value> result() && {
-    if (!error_.empty()) return std::unexpected(std::move(error_));
-    return std::move(root_);
-  }
+  Value take() && { return std::move(root_); }
 
  private:
   // Where the next value goes: the root, the end of the open array, or the last key's slot.
@@ -55,14 +101,14 @@ class TreeBuilder {
 
   bool put(Value value) {
     *slot() = std::move(value);
-    if (open_.empty()) complete_ = true;
+    scalar_done();
     return true;
   }
 
   // A container stays at its slot until closed: its parent gains no element meanwhile, so the
   // pointer kept here stays valid.
   bool open(Value container) {
-    if (open_.size() == max_depth) return fail("recursion limit exceeded");
+    if (!enter()) return false;
     Value* at = slot();
     *at = std::move(container);
     open_.push_back(at);
@@ -71,29 +117,90 @@ class TreeBuilder {
 
   bool close() {
     open_.pop_back();
-    if (open_.empty()) complete_ = true;
+    leave();
     return true;
-  }
-
-  bool fail(std::string message) {
-    error_ = std::move(message);
-    return false;
   }
 
   Value root_;
   std::vector<Value*> open_;
-  bool complete_ = false;
-  std::string error_;
+};
+
+// Keeps the top-level value's kind, its length and one of its members; everything deeper is
+// checked and dropped.
+class OutlineBuilder : public SaxPass {
+ public:
+  using json = nlohmann::json;
+
+  explicit OutlineBuilder(std::string_view member_key) : member_key_(member_key) {}
+
+  bool null() { return put(Value{nullptr}); }
+  bool boolean(bool value) { return put(Value{value}); }
+  bool number_integer(json::number_integer_t value) { return put(Value{std::int64_t{value}}); }
+  bool number_unsigned(json::number_unsigned_t value) { return put(Value{std::uint64_t{value}}); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return put(Value{double{value}}); }
+  bool string(json::string_t& value) {
+    // Only a kept string is copied; the others can be as long as the text.
+    return depth() <= 1 && (depth() == 0 || wanted_) ? put(Value{std::move(value)}) : put(Value{nullptr});
+  }
+
+  bool start_object(std::size_t) { return open(Value{Value::Object{}}); }
+  bool key(json::string_t& key) {
+    if (depth() == 1) {
+      ++outline_.length;
+      wanted_ = key == member_key_;
+    }
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Value{Value::Array{}}); }
+  bool end_array() { return close(); }
+
+  Outline take() && { return std::move(outline_); }
+
+ private:
+  bool put(Value value) {
+    note(std::move(value));
+    scalar_done();
+    return true;
+  }
+
+  bool open(Value container) {
+    note(std::move(container));
+    return enter();
+  }
+
+  bool close() {
+    leave();
+    return true;
+  }
+
+  // A value at the top, or directly inside the top-level container.
+  void note(Value value) {
+    if (depth() == 0) {
+      outline_.top = std::move(value);
+    } else if (depth() == 1) {
+      if (outline_.top.get<Value::Array>()) ++outline_.length;
+      else if (wanted_) outline_.member = std::move(value);
+    }
+  }
+
+  std::string_view member_key_;
+  bool wanted_ = false;
+  Outline outline_;
 };
 
 }  // namespace
 
 Read<Value> parse_value(std::string_view text) {
   TreeBuilder builder;
-  const bool ok = nlohmann::json::sax_parse(text, &builder);
-  auto result = std::move(builder).result();
-  if (!ok && result) return std::unexpected(std::string("invalid JSON"));
-  return result;
+  if (!run_pass(text, builder)) return std::unexpected(builder.error());
+  return std::move(builder).take();
+}
+
+Read<Outline> outline(std::string_view text, std::string_view member_key) {
+  OutlineBuilder builder(member_key);
+  if (!run_pass(text, builder)) return std::unexpected(builder.error());
+  return std::move(builder).take();
 }
 
 std::string describe(const Value& value) {

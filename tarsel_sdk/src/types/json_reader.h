@@ -38,8 +38,20 @@ struct Member {
 template <class T> using Read = std::expected<T, std::string>;
 
 // The whole text as one value. Nesting deeper than 128 containers is refused, so that neither
-// the tree nor its readers recurse without bound.
+// the tree nor its readers recurse without bound. A NUL byte after the value is trailing text.
 Read<Value> parse_value(std::string_view text);
+
+// What a reader needs of a text it does not keep: the top-level value (a container stands as an
+// empty one of its kind), the number of its elements or members, and the last top-level member
+// named by the key, if any. Memory stays near the length of the longest kept string, whatever
+// the text holds; nesting is limited as in parse_value.
+struct Outline {
+  Value top;
+  std::size_t length = 0;
+  std::optional<Value> member;
+};
+
+Read<Outline> outline(std::string_view text, std::string_view member_key = {});
 
 // As "invalid type" messages name a value: null, boolean `true`, integer `5`, map, ...
 std::string describe(const Value& value);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <fastdds/dds/topic/IContentFilter.hpp>
+
+namespace tarsel::dds {
+
+// Decides, as each answer arrives and before the reader stores it, whether the call in progress
+// waits for it: only samples of at most max_answer_bytes whose uuid is the call's get through.
+// Every client of a service receives every client's answers; without the gate a stranger's
+// answers would pile up in the reader until the next call, however many and large they are.
+class AnswerGate final : public eprosima::fastdds::dds::IContentFilter {
+ public:
+  // The largest answer a call accepts: the whole serialized sample (uuid, header and body).
+  static constexpr std::uint32_t max_answer_bytes = 4u << 20;
+
+  // Lets through the answers to this request only. Both texts must outlive the call.
+  void open(std::string_view service_topic, std::int32_t api_id, std::string_view request_uuid);
+  // Lets nothing through.
+  void close();
+
+  bool evaluate(const SerializedPayload& payload, const FilterSampleInfo& sample_info,
+                const GUID_t& reader_guid) const override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string_view service_topic_;
+  std::int32_t api_id_ = 0;
+  std::string_view request_uuid_;  // empty while closed: request ids never are
+};
+
+}  // namespace tarsel::dds

@@ -1,0 +1,57 @@
+"""Answers a hostile or broken service could send, for the client tests and the benchmark that
+measures each in a process of its own."""
+import time
+
+import tarsel_sdk_bindings as tsb
+
+MIB = 1 << 20
+TIMED_OUT = "RPC error: RPC request timed out after 5s"
+
+# (name, operation, its api id, the peer's answer, the error text or None): each is read within
+# the call's deadline, and the process holds little more than the answer itself while reading it.
+HOSTILE = [
+    ("header of 3 MiB of [", "get_mode", 2017, {"header": "[" * (3 * MIB), "body": '{"mode":2}'}, None),
+    ("header of 600,000 nested objects", "get_mode", 2017,
+     {"header": '{"a":' * 600_000, "body": '{"mode":2}'}, None),
+    ("status after a NUL", "get_mode", 2017, {"header": '{"status":0}\0{"status":500}', "body": '{"mode":2}'},
+     None),
+    ("body of 3 MiB of [ for a call returning nothing", "change_mode", 2000, {"body": "[" * (3 * MIB)},
+     "RPC error: Request failed with status 0: Failed to deserialize response body: recursion limit exceeded"),
+    ("body of a million empty arrays for a call returning nothing", "change_mode", 2000,
+     {"body": "[" + "[]," * 1_000_000 + "[]]"},
+     "RPC error: Request failed with status 0: Failed to deserialize response body: invalid length 1000001, "
+     "expected struct EmptyResponse with 0 elements"),
+    ("body with a NUL and more text", "get_mode", 2017, {"body": '{"mode":2}\0garbage'},
+     "RPC error: Request failed with status 0: Failed to deserialize response body: trailing characters"),
+    ("answer over 4 MiB", "get_mode", 2017, {"body": '{"mode":2,"pad":"' + "x" * (4 * MIB) + '"}'}, TIMED_OUT),
+    ("intermediate answers for 6 s", "get_mode", 2017, {"body": '{"mode":2}', "intermediate_ms": 6000},
+     TIMED_OUT),
+]
+
+
+def rss_kib(field):
+    with open("/proc/self/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith(field + ":"))
+
+
+def restart_peak_rss():
+    """The process's peak RSS starts again from what it holds now."""
+    with open("/proc/self/clear_refs", "w") as clear:
+        clear.write("5")
+
+
+ARGUMENTS = {"change_mode": (tsb.RobotMode.PREPARE,)}
+
+
+def measure(client, operation):
+    """Calls operation on client: (its result or None, the error text or None, seconds taken,
+    growth of the peak RSS in KiB)."""
+    restart_peak_rss()
+    before = rss_kib("VmRSS")
+    started = time.monotonic()
+    result = failure = None
+    try:
+        result = getattr(client, operation)(*ARGUMENTS.get(operation, ()))
+    except tsb.TarselSdkError as raised:
+        failure = str(raised)
+    return result, failure, time.monotonic() - started, rss_kib("VmHWM") - before
