@@ -21,6 +21,10 @@ HOSTILE = [
      {"body": "[" + "[]," * 1_000_000 + "[]]"},
      "RPC error: Request failed with status 0: Failed to deserialize response body: invalid length 1000001, "
      "expected struct EmptyResponse with 0 elements"),
+    ("status with 1.5 million actions, the last not a number", "get_status", 2018,
+     {"body": '{"current_mode":2,"current_body_control":3,"current_actions":[' + "0," * 1_500_000 + '"x"]}'},
+     'RPC error: Request failed with status 0: Failed to deserialize response body: invalid type: string "x", '
+     'expected i32'),
     ("body with a NUL and more text", "get_mode", 2017, {"body": '{"mode":2}\0garbage'},
      "RPC error: Request failed with status 0: Failed to deserialize response body: trailing characters"),
     ("answer over 4 MiB", "get_mode", 2017, {"body": '{"mode":2,"pad":"' + "x" * (4 * MIB) + '"}'}, TIMED_OUT),

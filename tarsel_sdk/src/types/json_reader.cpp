@@ -81,7 +81,7 @@ class TreeBuilder : public SaxPass {
 
   bool start_object(std::size_t) { return open(Value{Value::Object{}}); }
   bool key(json::string_t& key) {
-    std::get<Value::Object>(open_.back()->data).push_back(Member{std::move(key), Value{}});
+    open_.back()->get<Value::Object>()->push_back(Member{std::move(key), Value{}});
     return true;
   }
   bool end_object() { return close(); }
@@ -95,8 +95,8 @@ class TreeBuilder : public SaxPass {
   Value* slot() {
     if (open_.empty()) return &root_;
     Value& container = *open_.back();
-    if (auto* array = std::get_if<Value::Array>(&container.data)) return &array->emplace_back();
-    return &std::get<Value::Object>(container.data).back().value;
+    if (auto* array = container.get<Value::Array>()) return &array->emplace_back();
+    return &container.get<Value::Object>()->back().value;
   }
 
   bool put(Value value) {
@@ -205,18 +205,14 @@ Read<Outline> outline(std::string_view text, std::string_view member_key) {
 
 std::string describe(const Value& value) {
   // Containers are named by their kind alone, so an empty one of the same kind stands in.
-  return std::visit(
-      [](const auto& data) -> std::string {
-        using T = std::decay_t<decltype(data)>;
-        if constexpr (std::same_as<T, Value::Array>) {
-          return json::describe(nlohmann::json::array());
-        } else if constexpr (std::same_as<T, Value::Object>) {
-          return json::describe(nlohmann::json::object());
-        } else {
-          return json::describe(nlohmann::json(data));
-        }
-      },
-      value.data);
+  if (value.get<Value::Array>()) return json::describe(nlohmann::json::array());
+  if (value.get<Value::Object>()) return json::describe(nlohmann::json::object());
+  if (const auto* text = value.get<std::string>()) return json::describe(nlohmann::json(*text));
+  if (const auto* flag = value.get<bool>()) return json::describe(nlohmann::json(*flag));
+  if (const auto* number = value.get<std::int64_t>()) return json::describe(nlohmann::json(*number));
+  if (const auto* number = value.get<std::uint64_t>()) return json::describe(nlohmann::json(*number));
+  if (const auto* number = value.get<double>()) return json::describe(nlohmann::json(*number));
+  return json::describe(nlohmann::json(nullptr));
 }
 
 std::string untagged(std::string_view what) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,41 @@ struct Member;
 struct Value {
   using Array = std::vector<Value>;
   using Object = std::vector<Member>;
+
+  Value() = default;
+  explicit Value(std::nullptr_t) {}
+  explicit Value(bool value) : data_(value) {}
   // The parser gives std::int64_t only to negative integers and std::uint64_t to the others;
   // integers too large for either arrive as double.
-  std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, Array, Object> data;
+  explicit Value(std::int64_t value) : data_(value) {}
+  explicit Value(std::uint64_t value) : data_(value) {}
+  explicit Value(double value) : data_(value) {}
+  explicit Value(std::string value) : data_(std::make_unique<std::string>(std::move(value))) {}
+  explicit Value(Array value) : data_(std::make_unique<Array>(std::move(value))) {}
+  explicit Value(Object value) : data_(std::make_unique<Object>(std::move(value))) {}
+  Value(const char*) = delete;  // would otherwise be taken as a bool
 
-  template <class T> const T* get() const { return std::get_if<T>(&data); }
+  // Null, or the T it holds (nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string,
+  // Array or Object).
+  template <class T> const T* get() const { return const_cast<Value*>(this)->get<T>(); }
+  template <class T> T* get() {
+    if constexpr (boxed<T>) {
+      auto* box = std::get_if<std::unique_ptr<T>>(&data_);
+      return box ? box->get() : nullptr;
+    } else {
+      return std::get_if<T>(&data_);
+    }
+  }
+
+ private:
+  template <class T> static constexpr bool boxed =
+      std::same_as<T, std::string> || std::same_as<T, Array> || std::same_as<T, Object>;
+
+  // Numbers in place, texts and containers behind a pointer: 16 bytes a value, so that a tree
+  // of an array of one-digit numbers takes about eight times its text, not twenty.
+  std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::unique_ptr<std::string>,
+               std::unique_ptr<Array>, std::unique_ptr<Object>>
+      data_;
 };
 
 struct Member {
