@@ -1,5 +1,5 @@
 // Reads the input as each wire message; whatever is accepted must survive writing and reading
-// back unchanged.
+// back unchanged. The uuid seen without decoding must be the decoded one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +20,12 @@ template <class Msg> void check(std::span<const std::uint8_t> input) {
   if (!again || !(*again == *message)) std::abort();
 }
 
+void check_peeked_uuid(std::span<const std::uint8_t> input) {
+  const auto peeked = peek_uuid(input);
+  const auto message = decode<RpcRespMsg>(input);
+  if (message && (!peeked || *peeked != message->uuid)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check<GripperControl>(input);
   check<LightControlMsg>(input);
   check<SafeMode>(input);
+  check_peeked_uuid(input);
   return 0;
 }

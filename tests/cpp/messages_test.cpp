@@ -245,6 +245,28 @@ TEST(MessagesTest, RejectsMalformedPayloads) {
   }
 }
 
+TEST(MessagesTest, PeekUuidReadsTheFirstStringOnly) {
+  const auto spoilt_rest = [](Build b) { return b.pad().u32(1000).bytes; };
+  const std::vector<std::pair<Bytes, std::optional<std::string_view>>> cases = {
+      {encode(RpcRespMsg{std::string(uuid), R"({"status":0})", "{}"}), uuid},
+      {be().string("id").raw({0}).string("{}").raw({0}).string("").bytes, "id"},
+      {spoilt_rest(le().string("mine")), "mine"},
+      {spoilt_rest(le().string("")), ""},
+      {{0x00, 0x03, 0x00, 0x00, 3, 0, 0, 0, 'a', 'b', 0}, std::nullopt},
+      {spoilt_rest(le().u32(0)), std::nullopt},
+      {le().u32(5).text("abc").raw({0}).bytes, std::nullopt},
+      {le().u32(0xFFFFFFFF).text("abc").raw({0}).bytes, std::nullopt},
+      {spoilt_rest(le().u32(4).text("abcd")), std::nullopt},
+      {spoilt_rest(le().u32(4).text("a\xFF" "b").raw({0})), std::nullopt},
+      {{0x00, 0x01, 0x00}, std::nullopt},
+      {{0x00, 0x01, 0x00, 0x00, 4, 0, 0}, std::nullopt},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(peek_uuid(cases[i].first), cases[i].second);
+  }
+}
+
 TEST(MessagesTest, TypeSupportRoundTrip) {
   RpcReqMsg request{std::string(uuid), R"({"api_id":2001})", std::string(1 << 20, '{')};
   auto type = type_support<RpcReqMsg>();
