@@ -12,10 +12,22 @@ namespace {
 
 constexpr std::size_t max_depth = 128;
 
-// What every pass over a text shares: the depth limit, and telling trailing text apart from
-// a value cut short.
-class SaxPass {
+// What every pass over a text shares: values from nlohmann's events, the depth limit, and
+// telling trailing text apart from a value cut short. Pass supplies string, key, put (a
+// scalar), open (a container) and close.
+template <class Pass> class SaxPass {
  public:
+  using json = nlohmann::json;
+
+  bool null() { return pass().put(Value{nullptr}); }
+  bool boolean(bool value) { return pass().put(Value{value}); }
+  bool number_integer(json::number_integer_t value) { return pass().put(Value{std::int64_t{value}}); }
+  bool number_unsigned(json::number_unsigned_t value) { return pass().put(Value{std::uint64_t{value}}); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return pass().put(Value{double{value}}); }
+  bool start_object(std::size_t) { return pass().open(Value{Value::Object{}}); }
+  bool end_object() { return pass().close(); }
+  bool start_array(std::size_t) { return pass().open(Value{Value::Array{}}); }
+  bool end_array() { return pass().close(); }
   bool binary(nlohmann::json::binary_t&) { return fail("binary values are not JSON"); }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
@@ -48,6 +60,8 @@ class SaxPass {
   }
 
  private:
+  Pass& pass() { return static_cast<Pass&>(*this); }
+
   std::size_t depth_ = 0;
   bool complete_ = false;
   std::string error_;
@@ -68,29 +82,19 @@ template <class Pass> bool run_pass(std::string_view text, Pass& pass) {
 }
 
 // Builds the tree from nlohmann's parse events; its tree would keep only one of duplicate keys.
-class TreeBuilder : public SaxPass {
+class TreeBuilder : public SaxPass<TreeBuilder> {
  public:
-  using json = nlohmann::json;
-
-  bool null() { return put(Value{nullptr}); }
-  bool boolean(bool value) { return put(Value{value}); }
-  bool number_integer(json::number_integer_t value) { return put(Value{std::int64_t{value}}); }
-  bool number_unsigned(json::number_unsigned_t value) { return put(Value{std::uint64_t{value}}); }
-  bool number_float(json::number_float_t value, const json::string_t&) { return put(Value{double{value}}); }
   bool string(json::string_t& value) { return put(Value{std::move(value)}); }
-
-  bool start_object(std::size_t) { return open(Value{Value::Object{}}); }
   bool key(json::string_t& key) {
     open_.back()->get<Value::Object>()->push_back(Member{std::move(key), Value{}});
     return true;
   }
-  bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(Value{Value::Array{}}); }
-  bool end_array() { return close(); }
 
   Value take() && { return std::move(root_); }
 
  private:
+  friend class SaxPass<TreeBuilder>;
+
   // Where the next value goes: the root, the end of the open array, or the last key's slot.
   Value* slot() {
     if (open_.empty()) return &root_;
@@ -127,23 +131,16 @@ class TreeBuilder : public SaxPass {
 
 // Keeps the top-level value's kind, its length and one of its members; everything deeper is
 // checked and dropped.
-class OutlineBuilder : public SaxPass {
+class OutlineBuilder : public SaxPass<OutlineBuilder> {
  public:
-  using json = nlohmann::json;
-
   explicit OutlineBuilder(std::string_view member_key) : member_key_(member_key) {}
 
-  bool null() { return put(Value{nullptr}); }
-  bool boolean(bool value) { return put(Value{value}); }
-  bool number_integer(json::number_integer_t value) { return put(Value{std::int64_t{value}}); }
-  bool number_unsigned(json::number_unsigned_t value) { return put(Value{std::uint64_t{value}}); }
-  bool number_float(json::number_float_t value, const json::string_t&) { return put(Value{double{value}}); }
   bool string(json::string_t& value) {
-    // Only a kept string is copied; the others can be as long as the text.
-    return depth() <= 1 && (depth() == 0 || wanted_) ? put(Value{std::move(value)}) : put(Value{nullptr});
+    // Only the strings the outline keeps go into it; the others can be as long as the text.
+    const bool kept = depth() == 0 || (depth() == 1 && wanted_);
+    return put(kept ? Value{std::move(value)} : Value{nullptr});
   }
 
-  bool start_object(std::size_t) { return open(Value{Value::Object{}}); }
   bool key(json::string_t& key) {
     if (depth() == 1) {
       ++outline_.length;
@@ -151,13 +148,12 @@ class OutlineBuilder : public SaxPass {
     }
     return true;
   }
-  bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(Value{Value::Array{}}); }
-  bool end_array() { return close(); }
 
   Outline take() && { return std::move(outline_); }
 
  private:
+  friend class SaxPass<OutlineBuilder>;
+
   bool put(Value value) {
     note(std::move(value));
     scalar_done();
