@@ -1,7 +1,8 @@
 """Whether anything outside the code moves the SDK's DDS participants: Fast DDS's XML profile
 files, its environment variables and its environment file. Each case runs the probe
 (tests/cpp/node_env_probe.cpp) in a fresh working directory with a hostile environment and
-compares what it reports with a run in a clean one."""
+compares what it reports with a run in a clean one. At the end, a user's program with such
+settings calls the simulator."""
 import json
 import os
 import subprocess
@@ -384,13 +385,13 @@ def test_a_changed_environment_file_leaves_new_participants_alone(changed_enviro
     assert stray == [], "sockets beyond the loopback"
 
 
-# A user's program: a client made with `names` in its environment calls the simulator, then
-# reports what it got and whether the variables were left as they were, both in os.environ and
-# in the C library's environment, which Fast DDS reads.
+# A user's program: a client calls the simulator, then it reports what it got and whether the
+# variables were left as they were, both in os.environ and in the C library's environment,
+# which Fast DDS reads.
 HOSTILE_CLIENT = """
-import ctypes, json, os, sys
+import ctypes, json, os
 import tarsel_sdk_bindings as t
-names = sys.argv[1:]
+names = ("ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE")
 libc = ctypes.CDLL(None)
 libc.getenv.restype = ctypes.c_char_p
 def environment():
@@ -429,11 +430,11 @@ def test_a_client_with_discovery_server_settings_reaches_the_simulator(case, sim
         (tmp_path / path).write_text(text)
     env = {k: v for k, v in os.environ.items() if k not in SCRUBBED}
     env.update({k: v.replace("{tmp}", str(tmp_path)) for k, v in case.env.items()})
-    result = subprocess.run([sys.executable, "-c", HOSTILE_CLIENT, *case.env], env=env, cwd=tmp_path,
+    result = subprocess.run([sys.executable, "-c", HOSTILE_CLIENT], env=env, cwd=tmp_path,
                             capture_output=True, text=True, timeout=60)
     assert result.returncode == 0, result.stderr
     report = json.loads(result.stdout)
     assert report["answers"] == [0, 0, 0]
-    expected = {k: env[k] for k in case.env}
+    expected = {name: env.get(name) for name in ("ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE")}
     assert report["before"] == {"c": expected, "os": expected}
     assert report["after"] == report["before"]
