@@ -346,14 +346,16 @@ def test_float_lists_refusals(kp):
 
 
 class LyingSequence:
-    """Holds `items` but says its length is `length`; `shrink` drops the last item when the
-    first is read, so the sequence changes while it is read."""
+    """Holds `items` but says its length is `length` (a list: each call says the next one,
+    then the last again); `shrink` drops the last item when the first is read, so the
+    sequence changes while it is read."""
 
     def __init__(self, items, length, shrink=False):
-        self.items, self.length, self.shrink = list(items), length, shrink
+        self.items, self.shrink = list(items), shrink
+        self.lengths = list(length) if isinstance(length, list) else [length]
 
     def __len__(self):
-        return self.length
+        return self.lengths.pop(0) if len(self.lengths) > 1 else self.lengths[0]
 
     def __getitem__(self, index):
         if self.shrink and index == 0:
@@ -374,6 +376,7 @@ LYING_LENGTHS = [
     ("negative", -1, False, ValueError),
     ("short_lie", 1, False, [1, 2, 3]),
     ("zero", 0, False, [1, 2, 3]),
+    ("len_changes_between_calls", [3, sys.maxsize, 1], False, [1, 2, 3]),
     ("shrinks_while_read", 3, True, [1, 2]),
 ]
 LIST_TARGETS = [
