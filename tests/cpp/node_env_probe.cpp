@@ -1,9 +1,11 @@
 // Builds a service and a client the way the SDK does, then prints as JSON lines what the
 // environment or the working directory could have changed: domain, transports, discovery,
 // endpoint QoS, statistics writers, sockets, and whether the client found its service.
-//   node_env_probe SERVICE_TOPIC [WAIT_SECONDS [--pause]]
-// With --pause it then waits for a line on stdin and tries again (see main). Exits 0 once the
-// facts are printed, matched or not; 2 when the SDK refused to start.
+//   node_env_probe SERVICE_TOPIC [WAIT_SECONDS [--pause | --fastdds-first]]
+// With --pause it then waits for a line on stdin and tries again (see main); with
+// --fastdds-first Fast DDS loads its settings before the SDK does, as a host program that uses
+// it directly would. Exits 0 once the facts are printed, matched or not; 2 when the SDK refused
+// to start.
 #include <unistd.h>
 
 #include <chrono>
@@ -238,6 +240,18 @@ void wait_and_print_match(std::string_view stage, const tarsel::dds::RpcClient& 
   std::fflush(stdout);
 }
 
+// The variables the SDK hides from Fast DDS while it creates a participant, as they are now.
+void print_environment() {
+  std::vector<std::string> variables;
+  for (const char* name : {"ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE"}) {
+    const char* value = std::getenv(name);
+    variables.push_back(json_string(name) + ":" + (value ? json_string(value) : "null"));
+  }
+  std::string object = "{";
+  for (std::size_t i = 0; i < variables.size(); ++i) object += (i ? "," : "") + variables[i];
+  std::printf("{\"fact\":\"environment\",\"variables\":%s}}\n", object.c_str());
+}
+
 template <class T> bool report_failure(const tarsel::Result<T>& result) {
   if (result) return false;
   std::printf("{\"fact\":\"error\",\"text\":%s}\n", json_string(result.error().text()).c_str());
@@ -254,6 +268,9 @@ int main(int argc, char** argv) {
   const std::string service_topic = argv[1];
   const int wait_seconds = argc > 2 ? std::atoi(argv[2]) : 5;
   const bool pause = argc > 3 && std::string_view(argv[3]) == "--pause";
+  if (argc > 3 && std::string_view(argv[3]) == "--fastdds-first") {
+    fdds::DomainParticipantFactory::get_instance()->load_profiles();
+  }
 
   auto node = DdsNode::create(0);
   if (report_failure(node)) return 2;
@@ -271,6 +288,7 @@ int main(int argc, char** argv) {
   print_endpoints("client", (*client)->node());
   print_xml_defaults(*node);
   print_library_settings();
+  print_environment();
   std::printf("{\"fact\":\"sockets\",\"local\":%s}\n", array(own_udp_sockets()).c_str());
 
   // Fast DDS logs this as an error; whoever consumes its log gets it.

@@ -1,13 +1,17 @@
 """Whether anything outside the code moves the SDK's DDS participants: Fast DDS's XML profile
 files, its environment variables and its environment file. Each case runs the probe
 (tests/cpp/node_env_probe.cpp) in a fresh working directory with a hostile environment and
-compares what it reports with a run in a clean one."""
+compares what it reports with a run in a clean one. At the end, a user's program with such
+settings calls the simulator."""
 import json
 import os
 import subprocess
+import sys
 from dataclasses import dataclass, field
 
 import pytest
+
+from sim_process import start_sim, stop_sim
 
 PROBE = os.environ["TARSEL_NODE_ENV_PROBE"]
 
@@ -138,7 +142,7 @@ class Run:
                       for f in self.facts if f["fact"] == "endpoint")
 
 
-def run_probe(tmp_path, name, env=None, files=None, wait=MATCH_WAIT, stdin_script=None):
+def run_probe(tmp_path, name, env=None, files=None, wait=MATCH_WAIT, stdin_script=None, flag=None, exit_code=0):
     """Runs the probe in tmp_path/cwd with `files` written first ({path: text}, relative to
     tmp_path; "cwd/..." lands in the working directory) and `env` on top of a scrubbed
     environment; "{tmp}" in a file's text or a variable's value stands for tmp_path."""
@@ -152,13 +156,13 @@ def run_probe(tmp_path, name, env=None, files=None, wait=MATCH_WAIT, stdin_scrip
     full.update({k: v.replace("{tmp}", str(tmp_path)) for k, v in (env or {}).items()})
     # Our own service name, so no other process on the host answers for it.
     topic = f"rt/EnvProbe{os.getpid()}_{name}"
-    args = [PROBE, topic, str(wait)]
+    args = [PROBE, topic, str(wait)] + ([flag] if flag else [])
     if stdin_script is None:
         result = subprocess.run(args, env=full, cwd=cwd, capture_output=True, text=True, timeout=120)
         stdout, stderr, code = result.stdout, result.stderr, result.returncode
     else:
         stdout, stderr, code = stdin_script(args + ["--pause"], full, cwd)
-    assert code == 0, (stdout, stderr)
+    assert code == exit_code, (stdout, stderr)
     facts = []
     for line in stdout.splitlines():
         try:
@@ -275,35 +279,65 @@ def test_xml_library_settings_leave_intraprocess_delivery_alone(tmp_path, baseli
     assert run.one("library") == baseline.one("library")
 
 
-DISCOVERY_SERVER_REASON = (
-    "Fast DDS 2.9 makes every participant whose discovery is SIMPLE a discovery-server client when "
-    "ROS_DISCOVERY_SERVER is set (directly or in FASTDDS_ENVIRONMENT_FILE), checking nothing else; "
-    "a value it cannot parse does the same with no server. The client and service then never match, "
-    "while get_qos() still says SIMPLE. An IPv6 server adds a UDPv6 transport on every interface.")
-
+# Fast DDS 2.9 makes every participant whose discovery is SIMPLE a discovery-server client when
+# ROS_DISCOVERY_SERVER is set (directly or in FASTDDS_ENVIRONMENT_FILE), checking nothing else;
+# a value it cannot parse does the same with no server, and get_qos() still says SIMPLE. The SDK
+# hides both variables from it while it creates a participant, and puts them back.
 DISCOVERY_SERVER_CASES = [
     Case("discovery_server_variable", env={"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"}),
+    Case("discovery_server_semicolons", env={"ROS_DISCOVERY_SERVER": ";;"}),
     Case("discovery_server_unparsable", env={"ROS_DISCOVERY_SERVER": "not-an-address"}),
     Case("discovery_server_ipv6", env={"ROS_DISCOVERY_SERVER": "[::1]:11811"}),
     Case("discovery_server_tcp", env={"ROS_DISCOVERY_SERVER": "TCPv4:[127.0.0.1]:42100"}),
     Case("environment_file_discovery_server", env={"FASTDDS_ENVIRONMENT_FILE": "{tmp}/env.json"},
          files={"env.json": json.dumps({"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"})}),
+    Case("environment_file_and_variable", env={"FASTDDS_ENVIRONMENT_FILE": "{tmp}/env.json",
+                                               "ROS_DISCOVERY_SERVER": ";;"},
+         files={"env.json": json.dumps({"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"})}),
 ]
 
 
-@pytest.mark.xfail(strict=True, raises=AssertionError, reason=DISCOVERY_SERVER_REASON)
+def assert_environment_kept(run, env, tmp_path):
+    """The variables the SDK hid while it created its participants are back, unchanged."""
+    expected = {name: env[name].replace("{tmp}", str(tmp_path)) if name in env else None
+                for name in ("ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE")}
+    assert run.one("environment")["variables"] == expected
+
+
 @pytest.mark.parametrize("case", DISCOVERY_SERVER_CASES, ids=lambda c: c.name)
 def test_discovery_server_settings_leave_discovery_alone(case, tmp_path, baseline):
     run = run_probe(tmp_path, case.name, case.env, case.files, wait=NO_MATCH_WAIT)
     assert_nothing_moved(run, baseline)
+    assert_environment_kept(run, case.env, tmp_path)
 
 
-def test_get_qos_does_not_show_the_discovery_server_client(tmp_path, baseline):
-    # What the override looks like from the API: nothing, which is why the probe also checks
-    # matching and sockets.
+def test_get_qos_and_matching_agree_with_the_discovery_server_variable_set(tmp_path, baseline):
+    # Fast DDS's override never showed in get_qos(), which is why the probe also checks matching
+    # and sockets: both must agree with what the QoS says.
     run = run_probe(tmp_path, "reported_qos", {"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"}, wait=NO_MATCH_WAIT)
     assert run.participants() == baseline.participants()
-    assert run.one("matched", stage="start")["client"] is False
+    assert run.one("matched", stage="start")["client"] is True
+
+
+def test_the_variable_still_works_when_fastdds_loaded_first(tmp_path, baseline):
+    # The variable is read at each creation, so hiding it works whoever loaded Fast DDS first.
+    env = {"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"}
+    run = run_probe(tmp_path, "variable_fastdds_first", env, wait=NO_MATCH_WAIT, flag="--fastdds-first")
+    assert_nothing_moved(run, baseline)
+    assert_environment_kept(run, env, tmp_path)
+
+
+def test_an_environment_file_taken_before_the_sdk_is_refused_by_name(tmp_path):
+    # Fast DDS takes the file's name once, in its first load; when a host that uses Fast DDS
+    # itself loads first, the file stays in force and would make the participant a client that
+    # never matches. That is said at once instead of leaving every call to time out.
+    run = run_probe(tmp_path, "file_fastdds_first", {"FASTDDS_ENVIRONMENT_FILE": "{tmp}/env.json"},
+                    {"env.json": json.dumps({"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"})},
+                    wait=NO_MATCH_WAIT, flag="--fastdds-first", exit_code=2)
+    assert run.one("error")["text"] == (
+        'DDS error: Failed to initialize DDS: Fast DDS would make this participant a client of the discovery '
+        'server "127.0.0.1:11811" (ROS_DISCOVERY_SERVER, read from FASTDDS_ENVIRONMENT_FILE before the SDK '
+        'started) instead of finding its peers on 127.0.0.1')
 
 
 def pause_then_write(path, text):
@@ -341,6 +375,66 @@ def test_a_changed_environment_file_leaves_running_participants_alone(changed_en
     assert after["client"] and after["service"]
 
 
-@pytest.mark.xfail(strict=True, raises=AssertionError, reason=DISCOVERY_SERVER_REASON)
-def test_a_changed_environment_file_leaves_new_participants_alone(changed_environment_file):
-    assert changed_environment_file.one("matched", stage="late_client")["client"] is True
+def test_a_changed_environment_file_leaves_new_participants_alone(changed_environment_file, baseline):
+    run = changed_environment_file
+    assert run.one("matched", stage="late_client")["client"] is True
+    late = {k: v for k, v in run.one("participant", role="late_client").items() if k not in ("fact", "role")}
+    assert late == {k: v for k, v in baseline.participants()["client"].items() if k != "role"}
+    stray = [s for s in run.one("sockets", stage="after_pause")["local"]
+             if not s.startswith(("127.0.0.1:", "239.255.0.1:"))]
+    assert stray == [], "sockets beyond the loopback"
+
+
+# A user's program: a client calls the simulator, then it reports what it got and whether the
+# variables were left as they were, both in os.environ and in the C library's environment,
+# which Fast DDS reads.
+HOSTILE_CLIENT = """
+import ctypes, json, os
+import tarsel_sdk_bindings as t
+names = ("ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE")
+libc = ctypes.CDLL(None)
+libc.getenv.restype = ctypes.c_char_p
+def environment():
+    c_values = {name: libc.getenv(name.encode()) for name in names}
+    return {"c": {name: value and value.decode() for name, value in c_values.items()},
+            "os": {name: os.environ.get(name) for name in names}}
+before = environment()
+client = t.TarselClient(startup_wait_sec=3.0)
+answers = []
+for _ in range(3):
+    try:
+        answers.append(client.get_mode().mode)
+    except t.TarselSdkError as error:
+        answers.append(str(error))
+print(json.dumps({"answers": answers, "before": before, "after": environment()}))
+"""
+
+HOSTILE_CLIENT_CASES = [
+    Case("discovery_server_semicolons", env={"ROS_DISCOVERY_SERVER": ";;"}),
+    Case("discovery_server_address", env={"ROS_DISCOVERY_SERVER": "127.0.0.1:11811"}),
+    Case("environment_file_discovery_server", env={"FASTDDS_ENVIRONMENT_FILE": "{tmp}/env.json"},
+         files={"env.json": json.dumps({"ROS_DISCOVERY_SERVER": ";;"})}),
+]
+
+
+@pytest.fixture(scope="module")
+def sim(tmp_path_factory):
+    process, _ = start_sim([], tmp_path_factory.mktemp("sim") / "requests.jsonl")
+    yield process
+    stop_sim(process)
+
+
+@pytest.mark.parametrize("case", HOSTILE_CLIENT_CASES, ids=lambda c: c.name)
+def test_a_client_with_discovery_server_settings_reaches_the_simulator(case, sim, tmp_path):
+    for path, text in case.files.items():
+        (tmp_path / path).write_text(text)
+    env = {k: v for k, v in os.environ.items() if k not in SCRUBBED}
+    env.update({k: v.replace("{tmp}", str(tmp_path)) for k, v in case.env.items()})
+    result = subprocess.run([sys.executable, "-c", HOSTILE_CLIENT], env=env, cwd=tmp_path,
+                            capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    report = json.loads(result.stdout)
+    assert report["answers"] == [0, 0, 0]
+    expected = {name: env.get(name) for name in ("ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE")}
+    assert report["before"] == {"c": expected, "os": expected}
+    assert report["after"] == report["before"]

@@ -1,5 +1,7 @@
 import math
 import operator
+import struct
+import sys
 import types
 
 import numpy
@@ -341,6 +343,62 @@ def test_float_lists_take_any_sequence(kp):
 def test_float_lists_refusals(kp):
     with pytest.raises(TypeError, match="^argument 'kp': "):
         tsb.CustomModelParams([], kp, [])
+
+
+class LyingSequence:
+    """Holds `items` but says its length is `length` (a list: each call says the next one,
+    then the last again); `shrink` drops the last item when the first is read, so the
+    sequence changes while it is read."""
+
+    def __init__(self, items, length, shrink=False):
+        self.items, self.shrink = list(items), shrink
+        self.lengths = list(length) if isinstance(length, list) else [length]
+
+    def __len__(self):
+        return self.lengths.pop(0) if len(self.lengths) > 1 else self.lengths[0]
+
+    def __getitem__(self, index):
+        if self.shrink and index == 0:
+            self.items.pop()
+        return self.items[index]
+
+
+# A sequence's __len__ is only a hint, as for list(): the items are what reading it yields.
+# A length no list could hold gets list()'s own error; a huge one reserves nothing.
+LIST_BOUND = sys.maxsize // struct.calcsize("P")
+LYING_LENGTHS = [
+    ("honest", 3, False, [1, 2, 3]),
+    ("max", sys.maxsize, False, MemoryError),
+    ("just_past_list_bound", LIST_BOUND + 1, False, MemoryError),
+    ("at_list_bound", LIST_BOUND, False, [1, 2, 3]),
+    ("huge", 2 ** 40, False, [1, 2, 3]),
+    ("past_index_range", sys.maxsize + 1, False, OverflowError),
+    ("negative", -1, False, ValueError),
+    ("short_lie", 1, False, [1, 2, 3]),
+    ("zero", 0, False, [1, 2, 3]),
+    ("len_changes_between_calls", [3, sys.maxsize, 1], False, [1, 2, 3]),
+    ("shrinks_while_read", 3, True, [1, 2]),
+]
+LIST_TARGETS = [
+    pytest.param(lambda seq: tsb.CustomModelParams([], seq, []).kp, float, id="floats"),
+    pytest.param(lambda seq: tsb.GetStatusResponse(0, 0, seq).current_actions, int, id="int32s"),
+]
+
+
+@pytest.mark.parametrize("read, kind", LIST_TARGETS)
+@pytest.mark.parametrize("length, shrink, expected", [case[1:] for case in LYING_LENGTHS],
+                         ids=[case[0] for case in LYING_LENGTHS])
+def test_lists_trust_what_they_read_not_what_len_says(read, kind, length, shrink, expected):
+    sequence = LyingSequence([kind(v) for v in (1, 2, 3)], length, shrink)
+    if isinstance(expected, type):
+        # CPython's own containers raise the same for it.
+        with pytest.raises(expected):
+            list(LyingSequence([1, 2, 3], length, shrink))
+        with pytest.raises(expected):
+            read(sequence)
+    else:
+        values = read(sequence)
+        assert values == expected and all(type(v) is kind for v in values)
 
 
 @pytest.mark.parametrize("actions, error", [

@@ -16,6 +16,7 @@
 #include <fastdds/dds/topic/ContentFilteredTopic.hpp>
 #include <fastdds/dds/topic/IContentFilterFactory.hpp>
 #include <fastdds/dds/topic/Topic.hpp>
+#include <fastdds/rtps/attributes/ServerAttributes.h>
 #include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastdds/statistics/dds/domain/DomainParticipant.hpp>
 #include <fastdds/statistics/topic_names.hpp>
@@ -23,7 +24,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dds/log_bridge.h"
 
@@ -77,6 +82,40 @@ fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id) {
   return qos;
 }
 
+// Fast DDS 2.9 makes a SIMPLE participant a discovery-server client, which never meets ours,
+// when ROS_DISCOVERY_SERVER is non-empty at its creation, looking first in the JSON file named by
+// FASTDDS_ENVIRONMENT_FILE (a name it takes once, in the first load_profiles()). Both read as
+// empty while this lives, so our participants stay on simple discovery and the file is never
+// taken. Blanked and set back rather than unset: replacing a value swaps one pointer in environ,
+// whose strings glibc never frees, so a getenv on another thread sees the old or the empty
+// value; unsetenv and setenv would move and reallocate the array under it. One lock keeps
+// creations from restoring each other's blank. Python code cannot look meanwhile: the caller
+// holds the interpreter lock, and os.environ is a copy anyway.
+class DiscoveryEnvironmentBlanked {
+ public:
+  DiscoveryEnvironmentBlanked() : lock_(mutex()) {
+    for (const char* name : {"ROS_DISCOVERY_SERVER", "FASTDDS_ENVIRONMENT_FILE"}) {
+      const char* value = std::getenv(name);
+      if (value == nullptr || *value == '\0') continue;
+      saved_.emplace_back(name, value);
+      ::setenv(name, "", 1);
+    }
+  }
+  ~DiscoveryEnvironmentBlanked() {
+    for (const auto& [name, value] : saved_) ::setenv(name, value.c_str(), 1);
+  }
+  DiscoveryEnvironmentBlanked(const DiscoveryEnvironmentBlanked&) = delete;
+  DiscoveryEnvironmentBlanked& operator=(const DiscoveryEnvironmentBlanked&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex environment;
+    return environment;
+  }
+  std::lock_guard<std::mutex> lock_;
+  std::vector<std::pair<const char*, std::string>> saved_;
+};
+
 // Fast DDS reads the default XML file (working directory or FASTRTPS_DEFAULT_PROFILES_FILE) once,
 // on first use; its <log> section adds consumers and its parse errors go to stdout. Reading it
 // with no consumer in place, before the log is routed, keeps both out of the host's output.
@@ -84,6 +123,7 @@ void load_default_profiles_unheard() {
   static std::once_flag once;
   std::call_once(once, [] {
     fdds::Log::ClearConsumers();
+    const DiscoveryEnvironmentBlanked blanked;
     fdds::DomainParticipantFactory::get_instance()->load_profiles();
   });
 }
@@ -136,8 +176,19 @@ Result<DdsNode> DdsNode::create(std::uint16_t domain_id) {
   load_default_profiles_unheard();
   route_fastdds_log();
   auto entities = std::make_shared<Entities>();
-  entities->participant = fdds::DomainParticipantFactory::get_instance()->create_participant(
-      domain_id, loopback_participant_qos(domain_id));
+  {
+    const DiscoveryEnvironmentBlanked blanked;
+    // Still set only if Fast DDS took the file's name before our first load_profiles() (the
+    // host program used it first): better refused by name than every call timing out.
+    if (const std::string servers = eprosima::fastdds::rtps::ros_discovery_server_env(); !servers.empty()) {
+      return fail(DdsError::InitializationFailed{
+          "Fast DDS would make this participant a client of the discovery server \"" + servers +
+          "\" (ROS_DISCOVERY_SERVER, read from FASTDDS_ENVIRONMENT_FILE before the SDK started) instead of "
+          "finding its peers on 127.0.0.1"});
+    }
+    entities->participant = fdds::DomainParticipantFactory::get_instance()->create_participant(
+        domain_id, loopback_participant_qos(domain_id));
+  }
   if (!entities->participant) {
     return fail(DdsError::InitializationFailed{"Fast DDS could not create a participant in domain " +
                                                std::to_string(domain_id) + " on 127.0.0.1"});

@@ -1,5 +1,6 @@
 #include "toolkit/convert.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -99,7 +100,7 @@ PyObject* Text::to_py(const std::string& value) {
   return PyUnicode_DecodeUTF8(value.data(), static_cast<Py_ssize_t>(value.size()), "replace");
 }
 
-PyResult<Py_ssize_t> sequence_length(PyObject* obj, const char* arg) {
+PyResult<SequenceItems> sequence_items(PyObject* obj, const char* arg) {
   if (PyUnicode_Check(obj)) {
     PyErr_Format(PyExc_TypeError, "argument '%s': a str is not accepted as a sequence", arg);
     return py_error();
@@ -107,7 +108,16 @@ PyResult<Py_ssize_t> sequence_length(PyObject* obj, const char* arg) {
   if (!PySequence_Check(obj)) return std::unexpected(conversion_error(arg, obj, "Sequence"));
   const Py_ssize_t length = PySequence_Size(obj);
   if (length < 0) return py_error();
-  return length;
+  // list() and tuple() refuse this before reading an item (their array could not be allocated).
+  if (static_cast<std::size_t>(length) > PY_SSIZE_T_MAX / sizeof(PyObject*)) {
+    PyErr_NoMemory();
+    return py_error();
+  }
+  auto iterator = checked(PyObject_GetIter(obj));
+  if (!iterator) return std::unexpected(prefix_type_error(arg));
+  // Enough for every list these classes carry; a longer one grows as it is read.
+  constexpr std::size_t reserve_limit = 64;
+  return SequenceItems{*std::move(iterator), std::min(static_cast<std::size_t>(length), reserve_limit)};
 }
 
 }  // namespace tarsel::py

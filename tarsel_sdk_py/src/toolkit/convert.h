@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -80,23 +81,35 @@ struct Text {
   static PyObject* to_py(const std::string& value);
 };
 
-// A sequence other than str (list, tuple, ...), each item converted by Item.
-PyResult<Py_ssize_t> sequence_length(PyObject* obj, const char* arg);
+// A sequence other than str (list, tuple, ...), read as list() reads it: its __len__ is only a
+// hint and may lie, so the items are those its iterator yields, and the room reserved up front
+// is bounded. A length no list could hold is refused with list()'s MemoryError.
+struct SequenceItems {
+  PyRef iterator;
+  std::size_t first_reserve;
+};
+PyResult<SequenceItems> sequence_items(PyObject* obj, const char* arg);
 
+// Each item of a sequence (see sequence_items) converted by Item.
 template <class Item> struct ListOf {
   using Type = std::vector<typename Item::Type>;
   static PyResult<Type> from_py(PyObject* obj, const char* arg) {
-    auto length = sequence_length(obj, arg);
-    if (!length) return py_error();
+    auto sequence = sequence_items(obj, arg);
+    if (!sequence) return py_error();
     Type items;
-    items.reserve(static_cast<std::size_t>(*length));
-    for (Py_ssize_t i = 0; i < *length; ++i) {
-      auto item = checked(PySequence_GetItem(obj, i));
-      if (!item) return py_error();
-      auto value = Item::from_py(item->get(), arg);
-      if (!value) return py_error();
-      items.push_back(*std::move(value));
+    try {
+      items.reserve(sequence->first_reserve);
+      while (PyRef item = PyRef::take(PyIter_Next(sequence->iterator.get()))) {
+        auto value = Item::from_py(item.get(), arg);
+        if (!value) return py_error();
+        items.push_back(*std::move(value));
+      }
+    } catch (const std::bad_alloc&) {
+      // An endless sequence: what list() would end with.
+      PyErr_NoMemory();
+      return py_error();
     }
+    if (PyErr_Occurred()) return py_error();
     return items;
   }
   static PyObject* to_py(const Type& items) {
