@@ -15,7 +15,7 @@ from tarsel_sdk_bindings import (
     DexterousFingerParameter, Frame, GripperCommand, GripperControlMode, GripperMode,
     GripperMotionParameter, Hand, HandAction, JointOrder, Orientation, Position, Posture, RobotMode,
     TarselClient, TarselHandType, WholeBodyDanceId)
-from hostile import HOSTILE, measure
+from hostile import HOSTILE, STRANGERS, measure_in_own_process
 from peer import DISCOVERY_WAIT, Peer
 
 TOPIC = "rt/LocoApiTopic"
@@ -345,23 +345,20 @@ def test_threads_each_get_their_own_answers(client, peer, clients):
 
 @pytest.mark.parametrize("operation,api_id,answer,error", [case[1:] for case in HOSTILE],
                          ids=[case[0] for case in HOSTILE])
-def test_hostile_answer_costs_bounded_time_and_memory(client, peer, operation, api_id, answer, error):
+def test_hostile_answer_costs_bounded_time_and_memory(peer, operation, api_id, answer, error):
     with peer.answering(api_id, **answer):
-        result, failure, took, peak = measure(client, operation)
-    assert failure == error
+        got = measure_in_own_process(operation)
+    assert got["error"] == error
     if error is None and operation == "get_mode":
-        assert result.mode == 2
-    assert took < 5.5
+        assert got["mode"] == 2
+    assert got["took"] < 5.5
     # The answers themselves are up to 4 MiB; before the bounds, some took hundreds of MiB.
-    assert peak < 48 * 1024, f"peak RSS grew by {peak} KiB"
+    assert got["peak_kib"] < 48 * 1024, got
 
 
 def test_an_idle_client_keeps_no_answers_to_other_clients(client, peer):
-    other = TarselClient(startup_wait_sec=0)
-    time.sleep(DISCOVERY_WAIT)
-    # Every client of a service receives every answer: the idle one gets 100 MB of them here.
-    with peer.answering(2017, body='{"mode":2}', strangers=1000, stranger_bytes=100_000):
-        result, failure, _, peak = measure(other, "get_mode")
-    assert (result.mode, failure) == (2, None)
+    with peer.answering(2017, **STRANGERS):
+        got = measure_in_own_process("get_mode", idle=True)
+    assert (got["mode"], got["error"]) == (2, None)
+    assert got["peak_kib"] < 48 * 1024, got
     assert client.get_mode().mode == 2
-    assert peak < 48 * 1024, f"peak RSS grew by {peak} KiB"
