@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "dds/topics.h"
 
@@ -250,8 +249,7 @@ void Robot::advance_odometry(Clock::time_point now) {
       const double heading = odometry_.yaw + vyaw_ * dt / 2;
       odometry_.x += (vx_ * std::cos(heading) - vy_ * std::sin(heading)) * dt;
       odometry_.y += (vx_ * std::sin(heading) + vy_ * std::cos(heading)) * dt;
-      // Kept within one turn: a heading that only grew would lose all precision in sin and cos.
-      odometry_.yaw = std::remainder(odometry_.yaw + vyaw_ * dt, 2 * std::numbers::pi);
+      odometry_.yaw += vyaw_ * dt;
     }
   }
   odometry_time_ = now;

@@ -230,7 +230,6 @@ TEST(Robot, TheFastestWalkAndTurnForACenturyKeepOdometryFiniteAndResetRecovers) 
   for (const auto& part : {far["position"], far["orientation"]}) {
     for (const auto& [axis, value] : part.items()) EXPECT_TRUE(value.is_number()) << axis << " is " << value;
   }
-  // The heading is kept within one turn, so the orientation is still a unit quaternion.
   const auto& q = far["orientation"];
   EXPECT_NEAR(std::hypot(q["z"].get<double>(), q["w"].get<double>()), 1.0, 1e-9);
   call(robot, topic::loco, 2031, "", century);
