@@ -67,8 +67,16 @@ bench: build
 
 # Long runs, kept out of `make test`. The soak: 100,000 calls, 1,000 clients and a flooded
 # response topic in one Python process; fails if its threads or descriptors keep growing.
+# Then ten floods of 20,000 raw requests to the simulator from writers that keep every
+# unacknowledged sample, and ten from writers that keep the last 10: after each it must answer
+# a client again within 5 s (under 0.1 s measured; it was deaf for 20 s after most such floods).
 soak: build
 	PYTHONPATH=$(BUILD)/tarsel_sdk_py $(PYTHON) bench/soak.py --bin $(BUILD)/bench
+	for history in all last; do \
+		$(PRIVATE_NET) "ip link set lo up && $(BUILD)/tests/sim/sim_flood $(BUILD)/sim/tarsel-sim \
+			--floods 10 --requests 20000 --history $$history --response-reader --recover-within 5 --verbose" \
+			|| exit 1; \
+	done
 
 # Every fuzz target for FUZZ_SECONDS each.
 fuzz: build

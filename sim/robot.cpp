@@ -16,6 +16,17 @@ namespace {
 // How long a gesture or a transient body control stays visible in get_status.
 constexpr auto show_time = 3s;
 
+// Bounds on what one client can make the model keep. Gestures last show_time each, so more
+// than 64 on show at once is a flood, not a program; 64 loaded trajectories is far beyond what
+// a program juggles; a path longer than PATH_MAX (4096) names no file on Linux.
+constexpr std::size_t max_actions_on_show = 64;
+constexpr std::size_t max_trajectories = 64;
+constexpr std::size_t max_path_bytes = 4096;
+
+// Walking and turning speeds beyond any robot's (m/s, rad/s). Within them odometry grows by at
+// most 1000 m a second, so it stays finite however long the simulator runs.
+constexpr double max_speed = 1000;
+
 // Ends a request with an error status; caught in Robot::handle.
 struct Refusal {
   int status;
@@ -31,10 +42,17 @@ const json& member(const json& body, std::string_view key) {
   return *found;
 }
 
+// Always finite: nlohmann refuses a literal beyond the double range as invalid JSON.
 double number(const json& body, std::string_view key) {
   const json& value = member(body, key);
   if (!value.is_number()) bad_request(str("'", key, "' must be a number"));
   return value.get<double>();
+}
+
+double speed(const json& body, std::string_view key) {
+  const double result = number(body, key);
+  if (std::fabs(result) > max_speed) bad_request(str("'", key, "' is out of range -", max_speed, "..", max_speed));
+  return result;
 }
 
 std::int64_t integer(const json& body, std::string_view key, std::int64_t low = std::numeric_limits<std::int32_t>::min(),
@@ -146,6 +164,8 @@ std::array<double, 4> yaw_pitch(double yaw, double pitch) {
 }  // namespace
 
 std::expected<std::int32_t, std::string> header_api_id(const std::string& header) {
+  // nlohmann stops reading at a NUL, so whatever follows one would pass unseen.
+  if (header.find('\0') != std::string::npos) return std::unexpected("request header is not a JSON object: it holds a NUL byte");
   const json parsed = json::parse(header, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::unexpected("request header is not a JSON object");
   const auto api_id = parsed.find("api_id");
@@ -177,6 +197,7 @@ Reply Robot::handle(std::string_view service_topic, const std::string& header, c
     if (!api_id) bad_request(api_id.error());
     // A blank body stands for an empty object, as the clients send for operations without arguments.
     json parsed_body = json::object();
+    if (body.find('\0') != std::string::npos) bad_request("request body is not valid JSON: it holds a NUL byte");
     if (body.find_first_not_of(" \t\r\n") != std::string::npos) {
       parsed_body = json::parse(body, nullptr, false);
       if (parsed_body.is_discarded()) bad_request("request body is not valid JSON");
@@ -243,7 +264,15 @@ void Robot::enter_mode(RobotMode mode, Clock::time_point now) {
   body_control_override_.reset();
 }
 
+void Robot::make_room_for_action(Clock::time_point now) {
+  std::erase_if(actions_, [now](const Timed& shown) { return shown.until <= now; });
+  if (actions_.size() >= max_actions_on_show) {
+    conflict(str(max_actions_on_show, " actions are on show, the most the robot keeps; wait for one to end"));
+  }
+}
+
 void Robot::show_action(Action action, Clock::time_point now) {
+  make_room_for_action(now);
   actions_.push_back({std::to_underlying(action), now + show_time});
 }
 
@@ -292,7 +321,7 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
       return {};
     }
     case 2001: {  // move_robot
-      const double vx = number(body, "vx"), vy = number(body, "vy"), vyaw = number(body, "vyaw");
+      const double vx = speed(body, "vx"), vy = speed(body, "vy"), vyaw = speed(body, "vyaw");
       require_mode("move_robot", {RobotMode::walking});
       advance_odometry(now);
       vx_ = vx, vy_ = vy, vyaw_ = vyaw;
@@ -325,6 +354,8 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
     case 2016: {  // dance
       const auto dance = enumerated<DanceId>(body, "dance_id");
       require_mode("dance", standing);
+      // A refused dance leaves the one on show dancing.
+      if (dance != DanceId::stop) make_room_for_action(now);
       std::erase_if(actions_, [](const Timed& action) { return is_dance(action.value); });
       if (dance != DanceId::stop) show_action(action_of(dance), now);
       return {};
@@ -413,6 +444,10 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
     case 2032: {  // load_custom_trained_traj
       const std::string path = text(body, "traj_file_path");
       object(body, "model");
+      if (path.size() > max_path_bytes) bad_request(str("'traj_file_path' is longer than ", max_path_bytes, " bytes"));
+      if (trajectories_.size() >= max_trajectories) {
+        conflict(str(max_trajectories, " trajectories are loaded, the most the robot keeps; unload one first"));
+      }
       const std::string tid = str("traj-", next_tid_++);
       trajectories_[tid] = path;
       return {0, json{{"tid", tid}}.dump()};

@@ -70,6 +70,8 @@ class Robot {
   void enter_mode(RobotMode mode, Clock::time_point now);
   void advance_odometry(Clock::time_point now);
   void require_mode(std::string_view operation, std::initializer_list<RobotMode> allowed) const;
+  // Drops the actions whose show has ended; refuses (409) when the most the robot keeps remain.
+  void make_room_for_action(Clock::time_point now);
   void show_action(Action action, Clock::time_point now);
   void show_body_control(BodyControl control, Clock::time_point now);
   nlohmann::json status_body(Clock::time_point now);

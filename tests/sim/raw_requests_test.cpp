@@ -33,6 +33,7 @@ namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
 namespace dds = tarsel::dds;
 namespace topic = dds::service_topic;
@@ -244,6 +245,17 @@ const BadRequest bad_requests[] = {
      "'hand_type' value 1 is not a TarselHandType"},
     {"camera_mode_out_of_range", topic::z2_camera, header(5001), R"({"mode":-1})", "'mode' is out of range 0..3"},
     {"colour_out_of_range", topic::light_control, header(2000), R"({"r":0,"g":300,"b":0})", "'g' is out of range 0..255"},
+    // A NUL ends the text for nlohmann, so what follows it would otherwise pass unread.
+    {"header_nul_then_garbage", topic::loco, "{\"api_id\":2001}\0garbage"s, R"({"vx":0,"vy":0,"vyaw":0})",
+     "request header is not a JSON object: it holds a NUL byte"},
+    {"body_nul_then_garbage", topic::loco, header(2000), "{\"mode\":2}\0garbage"s,
+     "request body is not valid JSON: it holds a NUL byte"},
+    {"body_nul_inside_string", topic::lui, header(1052), "{\"text\":\"hi\0there\"}"s,
+     "request body is not valid JSON: it holds a NUL byte"},
+    {"speed_beyond_any_robot", topic::loco, header(2001), R"({"vx":1e308,"vy":0,"vyaw":0})",
+     "'vx' is out of range -1000..1000"},
+    {"trajectory_path_too_long", topic::loco, header(2032),
+     json{{"traj_file_path", std::string(5000, 'p')}, {"model", json::object()}}.dump(), "'traj_file_path' is longer than 4096 bytes"},
 };
 
 class RawBadRequest : public testing::TestWithParam<BadRequest> {};

@@ -1,6 +1,7 @@
 // The simulator's robot model without DDS: requests as the clients would send them, and
 // malformed ones no client can produce.
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using tarsel::sim::Clock;
 using tarsel::sim::Reply;
 using tarsel::sim::Robot;
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 namespace topic = tarsel::dds::service_topic;
 
 std::string header(int api_id) { return json{{"api_id", api_id}}.dump(); }
@@ -65,7 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_tid", topic::loco, header(2033), R"({"tid":"traj-7"})", "unknown trajectory id 'traj-7'"},
         BadCase{"switch_without_switch_on", topic::loco, header(2012), "{}", "body is missing the key 'switch_on'"},
         BadCase{"sound_path_not_text", topic::loco, header(2020), R"({"sound_file_path":7})", "'sound_file_path' must be a string"},
-        BadCase{"kick_start_not_boolean", topic::loco, header(2038), R"({"start":"yes"})", "'start' must be true or false"}),
+        BadCase{"kick_start_not_boolean", topic::loco, header(2038), R"({"start":"yes"})", "'start' must be true or false"},
+        // nlohmann reads a NUL as the end of the text, so these would pass as their first part.
+        BadCase{"header_nul_then_garbage", topic::loco, "{\"api_id\":2017}\0garbage"s, "",
+                "request header is not a JSON object: it holds a NUL byte"},
+        BadCase{"header_nul_inside_string", topic::loco, "{\"api_id\":2017,\"x\":\"a\0b\"}"s, "",
+                "request header is not a JSON object: it holds a NUL byte"},
+        BadCase{"header_only_nul", topic::loco, "\0"s, "", "request header is not a JSON object: it holds a NUL byte"},
+        BadCase{"body_nul_then_garbage", topic::loco, header(2000), "{\"mode\":2}\0garbage"s,
+                "request body is not valid JSON: it holds a NUL byte"},
+        BadCase{"body_nul_inside_string", topic::loco, header(2028), "{\"traj_file_path\":\"a\0b\"}"s,
+                "request body is not valid JSON: it holds a NUL byte"},
+        BadCase{"body_only_nul", topic::loco, header(2017), "\0"s, "request body is not valid JSON: it holds a NUL byte"},
+        BadCase{"body_blank_then_nul", topic::loco, header(2017), "  \0"s, "request body is not valid JSON: it holds a NUL byte"},
+        BadCase{"speed_huge", topic::loco, header(2001), R"({"vx":0,"vy":1e308,"vyaw":0})", "'vy' is out of range -1000..1000"},
+        BadCase{"turn_huge", topic::loco, header(2001), R"({"vx":0,"vy":0,"vyaw":-1000.5})", "'vyaw' is out of range -1000..1000"},
+        BadCase{"trajectory_path_too_long", topic::loco, header(2032),
+                json{{"traj_file_path", std::string(4097, 'p')}, {"model", json::object()}}.dump(),
+                "'traj_file_path' is longer than 4096 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Robot, WalkingIsRefusedOutsideWalkingModeAndStatusFollowsTheMode) {
@@ -155,6 +174,133 @@ TEST(Robot, OnlyLoadedTrajectoriesCanBeActivatedAndUnloadedOnce) {
   EXPECT_EQ(call(robot, topic::loco, 2033, R"({"tid":"traj-1"})").status, 0);
   EXPECT_EQ(call(robot, topic::loco, 2034, R"({"tid":"traj-1"})").status, 0);
   EXPECT_EQ(call(robot, topic::loco, 2034, R"({"tid":"traj-1"})").status, 400);
+}
+
+// Requests whose numbers would leave a non-finite pose or head angle, sent while walking at
+// 0.5 m/s: each is refused and odometry goes on from the valid speed. Literals beyond the
+// double range would be infinities; they are refused as JSON.
+struct NonFiniteCase {
+  const char* name;
+  int api_id;
+  std::string body;
+  const char* message;
+};
+
+class NonFiniteState : public testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteState, IsRefusedAndTheStateStaysFinite) {
+  Robot robot;
+  const NonFiniteCase& bad = GetParam();
+  const auto start = Clock::now();
+  const auto transform = [&](const char* frames, Clock::time_point now) {
+    const Reply reply = call(robot, topic::loco, 2011, frames, now);
+    EXPECT_EQ(reply.status, 0) << reply.body;
+    return json::parse(reply.body);
+  };
+  ASSERT_EQ(call(robot, topic::loco, 2000, R"({"mode":2})", start).status, 0);
+  ASSERT_EQ(call(robot, topic::loco, 2001, R"({"vx":0.5,"vy":0.0,"vyaw":0.0})", start).status, 0);
+  const Reply refused = call(robot, topic::loco, bad.api_id, bad.body, start + 1s);
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, bad.message);
+  // Body in the left foot's frame: 0.5 m/s for 4 s; the head in the body's stays level.
+  EXPECT_NEAR(transform(R"({"dst":0,"src":4})", start + 4s)["position"]["x"].get<double>(), 2.0, 1e-9);
+  EXPECT_EQ(transform(R"({"dst":1,"src":0})", start + 4s)["orientation"], json::parse(R"({"x":0.0,"y":0.0,"z":0.0,"w":1.0})"));
+  ASSERT_EQ(call(robot, topic::loco, 2031, "", start + 5s).status, 0);
+  EXPECT_NEAR(transform(R"({"dst":0,"src":4})", start + 5s)["position"]["x"].get<double>(), 0.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, NonFiniteState,
+    testing::Values(NonFiniteCase{"walk_beyond_double", 2001, R"({"vx":1e400,"vy":0,"vyaw":0})", "request body is not valid JSON"},
+                    NonFiniteCase{"walk_at_1e308", 2001, R"({"vx":1e308,"vy":1e308,"vyaw":0})", "'vx' is out of range -1000..1000"},
+                    NonFiniteCase{"sidestep_at_minus_1e308", 2001, R"({"vx":0,"vy":-1e308,"vyaw":0})",
+                                  "'vy' is out of range -1000..1000"},
+                    NonFiniteCase{"turn_at_1e308", 2001, R"({"vx":0,"vy":0,"vyaw":1e308})", "'vyaw' is out of range -1000..1000"},
+                    NonFiniteCase{"head_pitch_beyond_double", 2004, R"({"pitch":1e999,"yaw":0})", "request body is not valid JSON"},
+                    NonFiniteCase{"head_yaw_beyond_double", 2004, R"({"pitch":0,"yaw":-1e999})", "request body is not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Robot, TheFastestWalkAndTurnForACenturyKeepOdometryFiniteAndResetRecovers) {
+  Robot robot;
+  const auto start = Clock::now();
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  ASSERT_EQ(call(robot, topic::loco, 2001, R"({"vx":1000,"vy":-1000,"vyaw":1000})", start).status, 0);
+  const auto century = start + std::chrono::hours(24 * 365 * 100);
+  const json far = json::parse(call(robot, topic::loco, 2011, R"({"dst":0,"src":4})", century).body);
+  for (const auto& part : {far["position"], far["orientation"]}) {
+    for (const auto& [axis, value] : part.items()) EXPECT_TRUE(value.is_number()) << axis << " is " << value;
+  }
+  const auto& q = far["orientation"];
+  EXPECT_NEAR(std::hypot(q["z"].get<double>(), q["w"].get<double>()), 1.0, 1e-9);
+  call(robot, topic::loco, 2031, "", century);
+  EXPECT_EQ(json::parse(call(robot, topic::loco, 2011, R"({"dst":0,"src":0})", century).body)["position"],
+            json::parse(R"({"x":0.0,"y":0.0,"z":0.0})"));
+}
+
+// What the model keeps for a client is bounded: `limit` of `fill` are accepted, then `over` is
+// refused, until `room` (a request, after waiting `wait`) makes space for it again.
+struct BoundCase {
+  const char* name;
+  int fill_api;
+  std::string fill_body;
+  std::size_t limit;
+  int over_api;
+  std::string over_body;
+  int status;
+  const char* message;
+  std::chrono::seconds wait;
+  int room_api;  // 0: none
+  std::string room_body;
+};
+
+class Bound : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(Bound, IsRefusedWithAMessageUntilThereIsRoom) {
+  Robot robot;
+  const BoundCase& bound = GetParam();
+  const auto start = Clock::now();
+  ASSERT_EQ(call(robot, topic::loco, 2000, R"({"mode":1})", start).status, 0);
+  for (std::size_t i = 0; i < bound.limit; ++i) {
+    const Reply filled = call(robot, topic::loco, bound.fill_api, bound.fill_body, start);
+    ASSERT_EQ(filled.status, 0) << "request " << i + 1 << ": " << filled.body;
+  }
+  const Reply over = call(robot, topic::loco, bound.over_api, bound.over_body, start);
+  EXPECT_EQ(over.status, bound.status);
+  EXPECT_EQ(over.body, bound.message);
+  const auto later = start + bound.wait;
+  if (bound.room_api != 0) ASSERT_EQ(call(robot, topic::loco, bound.room_api, bound.room_body, later).status, 0);
+  const Reply again = call(robot, topic::loco, bound.over_api, bound.over_body, later);
+  EXPECT_EQ(again.status, 0) << again.body;
+}
+
+const std::string longest_path_traj =
+    json{{"traj_file_path", "/" + std::string(4095, 'p')}, {"model", {{"file_path", "m"}, {"params", json::array()}, {"joint_order", 0}}}}.dump();
+const char* const actions_full = "64 actions are on show, the most the robot keeps; wait for one to end";
+const std::string wave = R"({"hand_action":0,"hand_index":1})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, Bound,
+    testing::Values(
+        BoundCase{"trajectories", 2032, longest_path_traj, 64, 2032, longest_path_traj, 409,
+                  "64 trajectories are loaded, the most the robot keeps; unload one first", 0s, 2034, R"({"tid":"traj-1"})"},
+        BoundCase{"waves", 2005, wave, 64, 2005, wave, 409, actions_full, 3s, 0, ""},
+        BoundCase{"dance_after_waves", 2005, wave, 64, 2016, R"({"dance_id":1})", 409, actions_full, 3s, 0, ""},
+        BoundCase{"replays", 2028, R"({"traj_file_path":"/tmp/r.npz"})", 64, 2015, R"({"hand_action":0})", 409, actions_full,
+                  3s, 0, ""},
+        BoundCase{"hand_moves", 2037, R"({"left_target_posture":{},"right_target_posture":{},"time_millis":10})", 64, 2028,
+                  R"({"traj_file_path":"/tmp/r.npz"})", 409, actions_full, 3s, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Robot, ARefusedDanceLeavesTheDanceOnShow) {
+  Robot robot;
+  const auto start = Clock::now();
+  call(robot, topic::loco, 2000, R"({"mode":1})", start);
+  ASSERT_EQ(call(robot, topic::loco, 2016, R"({"dance_id":0})", start).status, 0);
+  for (int i = 0; i < 63; ++i) ASSERT_EQ(call(robot, topic::loco, 2005, wave, start).status, 0);
+  EXPECT_EQ(call(robot, topic::loco, 2016, R"({"dance_id":1})", start).status, 409);
+  const json actions = json::parse(call(robot, topic::loco, 2018, "", start).body)["current_actions"];
+  EXPECT_EQ(actions.size(), 64u);
+  EXPECT_EQ(actions[0], 4);  // DANCE_NEW_YEAR
 }
 
 TEST(Robot, CameraStatusFollowsTheMode) {

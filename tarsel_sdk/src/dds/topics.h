@@ -22,12 +22,15 @@ struct TopicQos {
   std::optional<eprosima::fastdds::dds::ReliabilityQosPolicy> reliability;
   std::optional<eprosima::fastdds::dds::HistoryQosPolicy> history;
   std::optional<eprosima::fastdds::dds::DurabilityQosPolicy> durability;
+  // Local only: resource limits are not matched between writers and readers.
+  std::optional<eprosima::fastdds::dds::ResourceLimitsQosPolicy> resource_limits;
 
   // Copies the set entries onto a topic, writer or reader QoS.
   template <class DdsQos> void apply_to(DdsQos& qos) const {
     if (reliability) qos.reliability() = *reliability;
     if (history) qos.history() = *history;
     if (durability) qos.durability() = *durability;
+    if (resource_limits) qos.resource_limits() = *resource_limits;
   }
 };
 
