@@ -268,7 +268,9 @@ TEST_P(Bound, IsRefusedWithAMessageUntilThereIsRoom) {
   EXPECT_EQ(over.status, bound.status);
   EXPECT_EQ(over.body, bound.message);
   const auto later = start + bound.wait;
-  if (bound.room_api != 0) ASSERT_EQ(call(robot, topic::loco, bound.room_api, bound.room_body, later).status, 0);
+  if (bound.room_api != 0) {
+    ASSERT_EQ(call(robot, topic::loco, bound.room_api, bound.room_body, later).status, 0);
+  }
   const Reply again = call(robot, topic::loco, bound.over_api, bound.over_body, later);
   EXPECT_EQ(again.status, 0) << again.body;
 }

@@ -300,6 +300,9 @@ Result<std::unique_ptr<TopicReader>> TopicReader::open(const DdsNode& node, cons
   if (!topic) return fail(std::move(topic).error());
   fdds::DataReaderQos reader_qos;
   qos.apply_to(reader_qos);
+  // Each sample's buffer is freed once taken (or filtered out): a pool would keep the largest
+  // samples ever received, as many as the history holds, for as long as the reader lives.
+  reader_qos.endpoint().history_memory_policy = rtps::DYNAMIC_RESERVE_MEMORY_MODE;
   std::unique_ptr<Gate> gate;
   fdds::TopicDescription* source = *topic;
   if (filter) {
@@ -310,9 +313,6 @@ Result<std::unique_ptr<TopicReader>> TopicReader::open(const DdsNode& node, cons
     }
     gate = *std::move(created);
     source = &gate->topic();
-    // Each sample's buffer is freed with it: a pool would keep the largest one ever received,
-    // filtered out or not, for as long as the reader lives.
-    reader_qos.endpoint().history_memory_policy = rtps::DYNAMIC_RESERVE_MEMORY_MODE;
   }
   fdds::DataReader* reader = node.subscriber().create_datareader(source, reader_qos);
   if (!reader) {
