@@ -9,7 +9,6 @@
 #include <span>
 #include <charconv>
 #include <chrono>
-#include <limits>
 #include <thread>
 #include <utility>
 
