@@ -47,6 +47,10 @@ HOSTILE = [
 # of the service receives them, an idle one too.
 STRANGERS = {"body": '{"mode":2}', "strangers": 1000, "stranger_bytes": 100_000}
 
+# AddressSanitizer keeps freed memory in quarantine, so under it the RSS tells how much a call
+# allocated in all, not how much it held at once.
+RSS_TELLS_WHAT_IS_HELD = "libasan" not in os.environ.get("LD_PRELOAD", "")
+
 
 def rss_kib(field):
     with open("/proc/self/status") as status:

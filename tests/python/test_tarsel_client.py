@@ -15,7 +15,7 @@ from tarsel_sdk_bindings import (
     DexterousFingerParameter, Frame, GripperCommand, GripperControlMode, GripperMode,
     GripperMotionParameter, Hand, HandAction, JointOrder, Orientation, Position, Posture, RobotMode,
     TarselClient, TarselHandType, WholeBodyDanceId)
-from hostile import HOSTILE, STRANGERS, measure_in_own_process
+from hostile import HOSTILE, RSS_TELLS_WHAT_IS_HELD, STRANGERS, measure_in_own_process
 from peer import DISCOVERY_WAIT, Peer
 
 TOPIC = "rt/LocoApiTopic"
@@ -343,6 +343,12 @@ def test_threads_each_get_their_own_answers(client, peer, clients):
             running.result()
 
 
+def assert_held_little(got):
+    # The answers themselves are up to 4 MiB; before the bounds, some took hundreds of MiB.
+    if RSS_TELLS_WHAT_IS_HELD:
+        assert got["peak_kib"] < 48 * 1024, got
+
+
 @pytest.mark.parametrize("operation,api_id,answer,error", [case[1:] for case in HOSTILE],
                          ids=[case[0] for case in HOSTILE])
 def test_hostile_answer_costs_bounded_time_and_memory(peer, operation, api_id, answer, error):
@@ -352,13 +358,12 @@ def test_hostile_answer_costs_bounded_time_and_memory(peer, operation, api_id, a
     if error is None and operation == "get_mode":
         assert got["mode"] == 2
     assert got["took"] < 5.5
-    # The answers themselves are up to 4 MiB; before the bounds, some took hundreds of MiB.
-    assert got["peak_kib"] < 48 * 1024, got
+    assert_held_little(got)
 
 
 def test_an_idle_client_keeps_no_answers_to_other_clients(client, peer):
     with peer.answering(2017, **STRANGERS):
         got = measure_in_own_process("get_mode", idle=True)
     assert (got["mode"], got["error"]) == (2, None)
-    assert got["peak_kib"] < 48 * 1024, got
+    assert_held_little(got)
     assert client.get_mode().mode == 2
