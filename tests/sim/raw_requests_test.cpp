@@ -1,9 +1,6 @@
 // tarsel-sim as a separate process, sent request samples on its real topics that no SDK client
 // would write: each must get a 400 that says what is wrong, under the request's uuid, and the
 // simulator must keep serving and stop cleanly. TARSEL_SIM names the executable.
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,9 +22,9 @@
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "robot.h"
+#include "child_process.h"
 #include "scripted_responder.h"
 
-extern char** environ;
 
 namespace {
 
@@ -37,74 +34,6 @@ using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
 namespace dds = tarsel::dds;
 namespace topic = dds::service_topic;
-
-// The simulator's standard output, a line at a time, until it exits.
-class SimProcess {
- public:
-  SimProcess(const std::string& executable, const std::string& log_path) {
-    int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args{executable, "--log", log_path};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    stdout_ = out[0];
-    if (spawned != 0) throw std::runtime_error("cannot start " + executable);
-  }
-
-  ~SimProcess() {
-    if (pid_ > 0 && interrupt() == -1 && pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(stdout_);
-  }
-
-  // Whether a line starting with `prefix` came within ten seconds; lines before it are dropped.
-  bool wait_for(std::string_view prefix) {
-    const auto give_up = Clock::now() + 10s;
-    while (Clock::now() < give_up) {
-      if (const auto end = buffered_.find('\n'); end != std::string::npos) {
-        const std::string line = buffered_.substr(0, end);
-        buffered_.erase(0, end + 1);
-        if (line.starts_with(prefix)) return true;
-        continue;
-      }
-      pollfd ready{stdout_, POLLIN, 0};
-      if (::poll(&ready, 1, 50) <= 0) continue;
-      char chunk[4096];
-      const ssize_t got = ::read(stdout_, chunk, sizeof chunk);
-      if (got <= 0) return false;
-      buffered_.append(chunk, static_cast<std::size_t>(got));
-    }
-    return false;
-  }
-
-  // Sends SIGINT; the exit status, or -1 when it did not exit by itself within ten seconds.
-  int interrupt() {
-    ::kill(pid_, SIGINT);
-    const auto give_up = Clock::now() + 10s;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > give_up) return -1;
-      std::this_thread::sleep_for(20ms);
-    }
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = 0;
-  int stdout_ = -1;
-  std::string buffered_;
-};
 
 // Writes raw request samples on a service's Req topic and reads its Resp topic.
 class RawPeer {
@@ -152,12 +81,12 @@ class RawPeer {
 // One simulator and one peer for the whole program, started on first use.
 struct Session {
   std::filesystem::path log = std::filesystem::temp_directory_path() / ("tarsel_sim_raw_" + std::to_string(::getpid()) + ".jsonl");
-  SimProcess sim;
+  tarsel::testing::ChildProcess sim;
   dds::DdsNode node;
   RawPeer peer;
 
-  Session() : sim(simulator_path(), log.string()), node(make_node()), peer(node) {
-    if (!sim.wait_for("ready")) throw std::runtime_error("tarsel-sim did not get ready");
+  Session() : sim({simulator_path(), "--log", log.string()}), node(make_node()), peer(node) {
+    if (!sim.line_starting("ready", 10s)) throw std::runtime_error("tarsel-sim did not get ready");
     // Our side matched is enough: requests are reliable and answers kept for late readers.
     if (!tarsel::testing::eventually([this] { return peer.matched(); })) throw std::runtime_error("the peer did not match tarsel-sim");
   }
@@ -335,9 +264,10 @@ TEST(RawRequests, GripperMessagesAreLoggedWhateverTheirValues) {
   while ((*writer)->matched_readers() == 0 && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
   for (const auto& command : commands) {
     ASSERT_TRUE((*writer)->write(&command));
-    EXPECT_TRUE(s.sim.wait_for(
+    EXPECT_TRUE(s.sim.line_starting(
         tarsel::sim::str("rt/gripper_control hand=", int{command.hand}, " position=", command.position, " force=",
-                         command.force, " speed=", command.speed)));
+                         command.force, " speed=", command.speed),
+        10s));
   }
   EXPECT_EQ(status_of(*s.peer.exchange(topic::loco, {unique_uuid("after-gripper"), header(2017), ""})), 0);
 }
