@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <string_view>
 
 #include <fastdds/dds/topic/IContentFilter.hpp>

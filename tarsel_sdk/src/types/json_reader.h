@@ -74,8 +74,8 @@ Read<Value> parse_value(std::string_view text);
 
 // What a reader needs of a text it does not keep: the top-level value (a container stands as an
 // empty one of its kind), the number of its elements or members, and the last top-level member
-// named by the key, if any. Memory stays near the length of the longest kept string, whatever
-// the text holds; nesting is limited as in parse_value.
+// named by the key, if any. Memory stays near the length of the longest string in the text,
+// whatever else it holds; nesting is limited as in parse_value.
 struct Outline {
   Value top;
   std::size_t length = 0;
