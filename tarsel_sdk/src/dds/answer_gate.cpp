@@ -14,9 +14,8 @@ diag::Target rpc_log{"tarsel_sdk::rpc"};
 
 }  // namespace
 
-void AnswerGate::open(std::string_view service_topic, std::int32_t api_id, std::string_view request_uuid) {
+void AnswerGate::open(std::int32_t api_id, std::string_view request_uuid) {
   std::lock_guard guard(mutex_);
-  service_topic_ = service_topic;
   api_id_ = api_id;
   request_uuid_ = request_uuid;
 }

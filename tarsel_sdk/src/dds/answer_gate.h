@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include <fastdds/dds/topic/IContentFilter.hpp>
 
@@ -17,8 +19,10 @@ class AnswerGate final : public eprosima::fastdds::dds::IContentFilter {
   // The largest answer a call accepts: the whole serialized sample (uuid, header and body).
   static constexpr std::uint32_t max_answer_bytes = 4u << 20;
 
-  // Lets through the answers to this request only. Both texts must outlive the call.
-  void open(std::string_view service_topic, std::int32_t api_id, std::string_view request_uuid);
+  explicit AnswerGate(std::string service_topic) : service_topic_(std::move(service_topic)) {}
+
+  // Lets through the answers to this request only; its id must outlive the call.
+  void open(std::int32_t api_id, std::string_view request_uuid);
   // Lets nothing through.
   void close();
 
@@ -26,8 +30,8 @@ class AnswerGate final : public eprosima::fastdds::dds::IContentFilter {
                 const GUID_t& reader_guid) const override;
 
  private:
+  const std::string service_topic_;  // for the events it logs
   mutable std::mutex mutex_;
-  std::string_view service_topic_;
   std::int32_t api_id_ = 0;
   std::string_view request_uuid_;  // empty while closed: request ids never are
 };

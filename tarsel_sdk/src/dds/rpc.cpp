@@ -125,10 +125,7 @@ class CallLock {
 // Opens the gate for one request's answers, closing it on every path out of the call.
 class GateOpening {
  public:
-  GateOpening(AnswerGate& gate, std::string_view service_topic, std::int32_t api_id, std::string_view uuid)
-      : gate_(gate) {
-    gate_.open(service_topic, api_id, uuid);
-  }
+  GateOpening(AnswerGate& gate, std::int32_t api_id, std::string_view uuid) : gate_(gate) { gate_.open(api_id, uuid); }
   ~GateOpening() { gate_.close(); }
   GateOpening(const GateOpening&) = delete;
   GateOpening& operator=(const GateOpening&) = delete;
@@ -217,7 +214,7 @@ Result<std::shared_ptr<RpcClient>> RpcClient::create(RpcClientOptions options) {
   // The request writer: the topic's reliability, KEEP_LAST 10, nothing else.
   const TopicQos writer_qos{request.qos.reliability, request.qos.history, std::nullopt};
   TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter::open(node, request, writer_qos));
-  auto gate = std::make_unique<AnswerGate>();
+  auto gate = std::make_unique<AnswerGate>(base);
   TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open_gated(node, response_topic(base), *gate));
   return std::shared_ptr<RpcClient>(new RpcClient(std::move(options), std::move(base), std::move(node),
                                                   std::move(gate), std::move(writer), std::move(reader)));
@@ -256,7 +253,7 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                  {"header", preview_for_log(request.header, header_preview_chars)},
                  {"body", preview_for_log(request.body, body_preview_chars)}});
   }
-  const GateOpening opening(*gate_, service_topic_, api_id, request_id);
+  const GateOpening opening(*gate_, api_id, request_id);
   if (!writer_->write(&request)) {
     return fail(RpcError::BadRequest{"Failed to send request: Fast DDS refused the sample on topic '" +
                                      writer_->topic_name() + "'"});
