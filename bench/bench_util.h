@@ -77,7 +77,6 @@ inline std::string bench_topic(std::string_view what) {
 inline constexpr std::string_view request_header = R"({"api_id":2017})";
 inline constexpr std::string_view response_header = R"({"status":0})";
 // About 60 bytes of JSON, the size of a typical status answer.
-inline constexpr std::string_view response_body =
-    R"({"mode":"walking","battery":87,"charging":false,"seq":12345})";
+inline constexpr std::string_view response_body = R"({"mode":"walking","battery":87,"charging":false,"seq":12345})";
 
 }  // namespace tarsel::bench

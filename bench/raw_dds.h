@@ -89,9 +89,9 @@ struct RawReader {
       const auto now = std::chrono::steady_clock::now();
       if (now >= deadline) return false;
       const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-      reader->wait_for_unread_message(eprosima::fastrtps::Duration_t(
-          static_cast<std::int32_t>(left.count() / 1'000'000'000),
-          static_cast<std::uint32_t>(left.count() % 1'000'000'000)));
+      reader->wait_for_unread_message(
+          eprosima::fastrtps::Duration_t(static_cast<std::int32_t>(left.count() / 1'000'000'000),
+                                         static_cast<std::uint32_t>(left.count() % 1'000'000'000)));
     }
   }
 };

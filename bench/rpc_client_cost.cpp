@@ -19,7 +19,6 @@
 namespace tarsel::bench {
 namespace {
 
-
 struct Snapshot {
   long rss_kb;
   long threads;
@@ -94,8 +93,10 @@ int main(int argc, char** argv) {
   int settle_ms = 1000;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--clients") clients = std::atoi(argv[i + 1]);
-    else if (flag == "--settle-ms") settle_ms = std::atoi(argv[i + 1]);
+    if (flag == "--clients")
+      clients = std::atoi(argv[i + 1]);
+    else if (flag == "--settle-ms")
+      settle_ms = std::atoi(argv[i + 1]);
     else {
       std::fprintf(stderr, "usage: %s [--clients N] [--settle-ms N]\n", argv[0]);
       return 2;

@@ -128,8 +128,10 @@ int run(std::string_view mode, const std::string& first, const std::optional<std
   std::jthread raw_thread;
   const std::string_view body = mode == "loco" ? get_mode_body : response_body;
   if (requests) raw_thread = std::jthread([&] { serve_raw(*requests, *responses, body); });
-  if (mode == "loco") serve_loco(*service);
-  else if (service) serve_sdk(*service, body);
+  if (mode == "loco")
+    serve_loco(*service);
+  else if (service)
+    serve_sdk(*service, body);
   return 0;
 }
 
@@ -139,9 +141,8 @@ int run(std::string_view mode, const std::string& first, const std::optional<std
 int main(int argc, char** argv) {
   using namespace tarsel::bench;
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  const bool valid =
-      ((mode == "raw" || mode == "sdk" || mode == "loco" || mode == "flood") && argc == 3) ||
-      ((mode == "both" || mode == "flood") && argc == 4);
+  const bool valid = ((mode == "raw" || mode == "sdk" || mode == "loco" || mode == "flood") && argc == 3) ||
+                     ((mode == "both" || mode == "flood") && argc == 4);
   if (!valid) {
     std::fprintf(stderr, "usage: %s raw|sdk|loco|flood TOPIC | both RAW_TOPIC SDK_TOPIC | flood TOPIC PER_SECOND\n",
                  argv[0]);

@@ -150,16 +150,23 @@ Options parse(int argc, char** argv) {
   options.responder = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "rpc_responder").string();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
-    if (flag == "--calls") options.calls = std::atoi(argv[i + 1]);
-    else if (flag == "--warmup") options.warmup = std::atoi(argv[i + 1]);
-    else if (flag == "--blocks") options.blocks = std::atoi(argv[i + 1]);
-    else if (flag == "--responder") options.responder = argv[i + 1];
-    else if (flag == "--only") options.only = argv[i + 1];
-    else throw std::runtime_error("unknown option " + std::string(flag));
+    if (flag == "--calls")
+      options.calls = std::atoi(argv[i + 1]);
+    else if (flag == "--warmup")
+      options.warmup = std::atoi(argv[i + 1]);
+    else if (flag == "--blocks")
+      options.blocks = std::atoi(argv[i + 1]);
+    else if (flag == "--responder")
+      options.responder = argv[i + 1];
+    else if (flag == "--only")
+      options.only = argv[i + 1];
+    else
+      throw std::runtime_error("unknown option " + std::string(flag));
   }
   if (options.blocks == 0) options.blocks = options.calls;
   if (options.calls <= 0 || options.blocks <= 0 || options.warmup < 0) throw std::runtime_error("bad counts");
-  if (!options.only.empty() && options.only != "raw" && options.only != "sdk") throw std::runtime_error("--only raw|sdk");
+  if (!options.only.empty() && options.only != "raw" && options.only != "sdk")
+    throw std::runtime_error("--only raw|sdk");
   return options;
 }
 
@@ -177,8 +184,7 @@ int run(const Options& options) {
   responder.wait_ready(10s);
 
   // No startup sleep: matching is awaited below instead.
-  auto created = dds::RpcClient::create(
-      dds::RpcClientOptions{sdk_topic, Duration::from_secs(5), Duration{}, 0});
+  auto created = dds::RpcClient::create(dds::RpcClientOptions{sdk_topic, Duration::from_secs(5), Duration{}, 0});
   if (!created) throw std::runtime_error(created.error().text());
   dds::RpcClient& sdk = **created;
   RawClient raw(sdk.node(), raw_topic);

@@ -24,12 +24,12 @@ using tarsel::sim::Clock;
 using tarsel::sim::Reply;
 
 // The last one is served by nobody: the robot must refuse it, not guess.
-constexpr std::array<std::string_view, 7> topics = {
-    st::loco, st::ai, st::lui, st::vision, st::light_control, st::z2_camera, "rt/NoSuchTopic"};
+constexpr std::array<std::string_view, 7> topics = {st::loco,          st::ai,        st::lui,         st::vision,
+                                                    st::light_control, st::z2_camera, "rt/NoSuchTopic"};
 
 [[noreturn]] void fail(std::string_view why, const Reply& reply) {
-  std::fprintf(stderr, "%.*s: status %d, body %s\n", static_cast<int>(why.size()), why.data(),
-               reply.status, reply.body.c_str());
+  std::fprintf(stderr, "%.*s: status %d, body %s\n", static_cast<int>(why.size()), why.data(), reply.status,
+               reply.body.c_str());
   std::abort();
 }
 

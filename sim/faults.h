@@ -15,13 +15,13 @@ namespace tarsel::sim {
 
 // How the simulator misbehaves for one api of one service.
 struct Fault {
-  std::optional<Reply> reply;      // answered instead of the model
+  std::optional<Reply> reply;  // answered instead of the model
   int delay_ms = 0;
   bool silent = false;
-  int intermediate = 0;            // status -1 answers before the final one
+  int intermediate = 0;  // status -1 answers before the final one
   bool wrong_uuid_first = false;
   bool malformed_body = false;
-  std::optional<int> rate_limit;   // calls per second
+  std::optional<int> rate_limit;  // calls per second
 };
 
 using FaultKey = std::pair<std::string, std::int64_t>;  // service topic, api id

@@ -93,7 +93,8 @@ class Output {
 void pause(std::stop_token stop, int delay_ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms);
   while (!stop.stop_requested() && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(20ms, until - std::chrono::steady_clock::now()));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(20ms, until - std::chrono::steady_clock::now()));
   }
 }
 
@@ -144,7 +145,8 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
       pause(stop, fault->delay_ms);
       if (fault->silent) continue;
       if (fault->wrong_uuid_first) answers.push_back({"not-" + request->uuid, json{{"status", 0}}.dump(), "{}"});
-      for (int i = 0; i < fault->intermediate; ++i) answers.push_back({request->uuid, json{{"status", -1}}.dump(), "{}"});
+      for (int i = 0; i < fault->intermediate; ++i)
+        answers.push_back({request->uuid, json{{"status", -1}}.dump(), "{}"});
     }
     answers.push_back({request->uuid, json{{"status", reply.status}}.dump(), reply.body});
     for (const auto& answer : answers) {
@@ -171,7 +173,8 @@ void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader& reader, 
                    {"force", sample.force},
                    {"speed", sample.speed},
                    {"count", count}},
-                  str(topic, " hand=", int{sample.hand}, " position=", sample.position, " force=", sample.force, " speed=", sample.speed, " (#", count, ")"));
+                  str(topic, " hand=", int{sample.hand}, " position=", sample.position, " force=", sample.force,
+                      " speed=", sample.speed, " (#", count, ")"));
   }
 }
 
@@ -246,7 +249,8 @@ int run(const Options& options) {
   {
     // Threads end before the endpoints they use.
     std::vector<std::jthread> workers;
-    for (auto& service : services) workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults), std::ref(output));
+    for (auto& service : services)
+      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults), std::ref(output));
     workers.emplace_back(read_gripper, std::cref(**gripper), std::ref(robot), std::ref(output));
     output.say("ready");
     while (!stopping) std::this_thread::sleep_for(20ms);

@@ -55,7 +55,8 @@ double speed(const json& body, std::string_view key) {
   return result;
 }
 
-std::int64_t integer(const json& body, std::string_view key, std::int64_t low = std::numeric_limits<std::int32_t>::min(),
+std::int64_t integer(const json& body, std::string_view key,
+                     std::int64_t low = std::numeric_limits<std::int32_t>::min(),
                      std::int64_t high = std::numeric_limits<std::int32_t>::max()) {
   const json& value = member(body, key);
   if (!value.is_number_integer()) bad_request(str("'", key, "' must be an integer"));
@@ -165,7 +166,8 @@ std::array<double, 4> yaw_pitch(double yaw, double pitch) {
 
 std::expected<std::int32_t, std::string> header_api_id(const std::string& header) {
   // nlohmann stops reading at a NUL, so whatever follows one would pass unseen.
-  if (header.find('\0') != std::string::npos) return std::unexpected("request header is not a JSON object: it holds a NUL byte");
+  if (header.find('\0') != std::string::npos)
+    return std::unexpected("request header is not a JSON object: it holds a NUL byte");
   const json parsed = json::parse(header, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::unexpected("request header is not a JSON object");
   const auto api_id = parsed.find("api_id");
@@ -175,7 +177,8 @@ std::expected<std::int32_t, std::string> header_api_id(const std::string& header
   const bool fits = api_id->is_number_unsigned()
                         ? api_id->get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<std::int32_t>::max()}
                         : std::in_range<std::int32_t>(api_id->get<std::int64_t>());
-  if (!fits) return std::unexpected(str("api_id ", api_id->dump(), " in the request header is out of the 32-bit range"));
+  if (!fits)
+    return std::unexpected(str("api_id ", api_id->dump(), " in the request header is out of the 32-bit range"));
   return static_cast<std::int32_t>(api_id->get<std::int64_t>());
 }
 
@@ -183,10 +186,22 @@ Robot::Robot(json detections) : detections_(std::move(detections)) {}
 
 json Robot::default_detections() {
   return json::array({
-      {{"xmin", 212}, {"ymin", 80}, {"xmax", 388}, {"ymax", 460}, {"position", {1.8, 0.2, 0.0}},
-       {"tag", "person"}, {"conf", 0.93}, {"rgb_mean", {96, 110, 140}}},
-      {{"xmin", 420}, {"ymin", 300}, {"xmax", 470}, {"ymax", 370}, {"position", {0.9, -0.35, 0.75}},
-       {"tag", "cup"}, {"conf", 0.71}, {"rgb_mean", {200, 40, 40}}},
+      {{"xmin", 212},
+       {"ymin", 80},
+       {"xmax", 388},
+       {"ymax", 460},
+       {"position", {1.8, 0.2, 0.0}},
+       {"tag", "person"},
+       {"conf", 0.93},
+       {"rgb_mean", {96, 110, 140}}},
+      {{"xmin", 420},
+       {"ymin", 300},
+       {"xmax", 470},
+       {"ymax", 370},
+       {"position", {0.9, -0.35, 0.75}},
+       {"tag", "cup"},
+       {"conf", 0.71},
+       {"rgb_mean", {200, 40, 40}}},
   });
 }
 
@@ -287,8 +302,8 @@ json Robot::status_body(Clock::time_point now) {
   for (const Timed& action : actions_) actions.push_back(action.value);
   if (zero_torque_drag_) actions.push_back(std::to_underlying(Action::zero_torque_drag));
   if (recording_) actions.push_back(std::to_underlying(Action::record_traj));
-  const std::int32_t control = body_control_override_ ? body_control_override_->value
-                                                      : std::to_underlying(body_control_of(mode_, wbc_gait_));
+  const std::int32_t control =
+      body_control_override_ ? body_control_override_->value : std::to_underlying(body_control_of(mode_, wbc_gait_));
   return {{"current_mode", std::to_underlying(mode_)}, {"current_body_control", control}, {"current_actions", actions}};
 }
 
@@ -452,7 +467,7 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
       trajectories_[tid] = path;
       return {0, json{{"tid", tid}}.dump()};
     }
-    case 2033:  // activate_custom_trained_traj
+    case 2033:    // activate_custom_trained_traj
     case 2034: {  // unload_custom_trained_traj
       const std::string tid = text(body, "tid");
       if (!trajectories_.contains(tid)) bad_request(str("unknown trajectory id '", tid, "'"));
@@ -483,10 +498,11 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
     case 2038:  // visual_kick
       boolean(body, "start");
       return {};
-    case 2019: case 2021: case 2023:  // push_up, stop_sound, stop_hand_end_effector
+    case 2019:
+    case 2021:
+    case 2023:  // push_up, stop_sound, stop_hand_end_effector
       return {};
-    default:
-      unknown_api(api_id, "motion");
+    default: unknown_api(api_id, "motion");
   }
 }
 
@@ -517,8 +533,7 @@ Reply Robot::ai(std::int64_t api_id, const json& body) {
       if (!face_tracking_) conflict("face tracking is not on");
       face_tracking_ = false;
       return {};
-    default:
-      unknown_api(api_id, "AI");
+    default: unknown_api(api_id, "AI");
   }
 }
 
@@ -545,8 +560,7 @@ Reply Robot::lui(std::int64_t api_id, const json& body) {
       text(body, "text");
       if (!tts_) conflict("send_tts_text needs speech synthesis started");
       return {};
-    default:
-      unknown_api(api_id, "speech");
+    default: unknown_api(api_id, "speech");
   }
 }
 
@@ -569,8 +583,7 @@ Reply Robot::vision(std::int64_t api_id, const json& body) {
       }
       return {0, json{{"objects", vision_ ? detections_ : json::array()}}.dump()};
     }
-    default:
-      unknown_api(api_id, "vision");
+    default: unknown_api(api_id, "vision");
   }
 }
 
@@ -580,24 +593,18 @@ Reply Robot::light(std::int64_t api_id, const json& body) {
       led_ = {static_cast<int>(integer(body, "r", 0, 255)), static_cast<int>(integer(body, "g", 0, 255)),
               static_cast<int>(integer(body, "b", 0, 255))};
       return {};
-    case 2001:
-      led_.reset();
-      return {};
-    default:
-      unknown_api(api_id, "light control");
+    case 2001: led_.reset(); return {};
+    default: unknown_api(api_id, "light control");
   }
 }
 
 Reply Robot::camera(std::int64_t api_id, const json& body) {
   switch (api_id) {
-    case 5001:
-      camera_mode_ = static_cast<std::int32_t>(integer(body, "mode", 0, 3));
-      return {};
+    case 5001: camera_mode_ = static_cast<std::int32_t>(integer(body, "mode", 0, 3)); return {};
     case 5002:
       // Modes 1 and 3 are the high-resolution ones.
       return {0, json{{"status", camera_mode_ % 2}}.dump()};
-    default:
-      unknown_api(api_id, "camera");
+    default: unknown_api(api_id, "camera");
   }
 }
 

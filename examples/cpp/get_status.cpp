@@ -28,8 +28,7 @@
 namespace {
 
 // The upper-case member name, as Python shows it; "unknown" for an integer the SDK does not know.
-template <tarsel::RobotEnum E>
-std::string_view member_name(std::optional<E> value) {
+template <tarsel::RobotEnum E> std::string_view member_name(std::optional<E> value) {
   if (!value) return "unknown";
   for (const auto& member : tarsel::EnumInfo<E>::members) {
     if (member.value == *value) return member.name;
@@ -38,8 +37,8 @@ std::string_view member_name(std::optional<E> value) {
 }
 
 std::string describe(const tarsel::GetRobotInfoResponse& info) {
-  return info.name + " '" + info.nickname + "' model " + info.model + ", version " + info.version +
-         ", serial " + info.serial_number;
+  return info.name + " '" + info.nickname + "' model " + info.model + ", version " + info.version + ", serial " +
+         info.serial_number;
 }
 
 std::string describe(const tarsel::GetStatusResponse& status) {
@@ -58,8 +57,7 @@ std::string describe(const tarsel::GetModeResponse& mode) { return std::string(m
 int failures = 0;
 
 // Prints one step's outcome; a failure is counted and the program goes on.
-template <class T>
-void report(const char* step, const tarsel::Result<T>& result) {
+template <class T> void report(const char* step, const tarsel::Result<T>& result) {
   if (!result) {
     ++failures;
     std::printf("FAIL %s: %s\n", step, result.error().text().c_str());

@@ -135,8 +135,7 @@ PyErrSet to_py_err(const TarselError& error) {
   if (!type) return {};
   const std::string text = error.text();
   // Texts carry bytes from the wire: never let a stray byte turn into a decoding error.
-  PyObject* message =
-      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  PyObject* message = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
   if (!message) return {};
   PyErr_SetObject(*type, message);
   Py_DECREF(message);

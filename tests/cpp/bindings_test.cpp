@@ -55,9 +55,9 @@ TEST(StartupWaitFromSeconds, RoundsToTheNearestNanosecondTiesToEven) {
       {1.5, {1, 500'000'000}},
       {1e-10, {0, 0}},
       {0.1, {0, 100'000'000}},
-      {1.0 / 1024, {0, 976'562}},  // exactly 976562.5 ns: down to even
+      {1.0 / 1024, {0, 976'562}},    // exactly 976562.5 ns: down to even
       {3.0 / 1024, {0, 2'929'688}},  // exactly 2929687.5 ns: up to even
-      {0.9999999999, {1, 0}},      // rounds into the next second
+      {0.9999999999, {1, 0}},        // rounds into the next second
       {std::numeric_limits<double>::denorm_min(), {0, 0}},
       {0x1p64 - 2048, {18'446'744'073'709'549'568u, 0}},  // largest double below 2^64
   };
@@ -104,8 +104,7 @@ TEST(ToPyErr, RaisesTarselSdkErrorWithTheTextAsOnlyArgument) {
   ASSERT_TRUE(PyTuple_Check(args.get()));
   ASSERT_EQ(PyTuple_Size(args.get()), 1);
   EXPECT_TRUE(PyUnicode_CheckExact(PyTuple_GetItem(args.get(), 0)));
-  EXPECT_EQ(str_of(error.value.get()),
-            "RPC error: Request rejected because it is too frequent: too fast");
+  EXPECT_EQ(str_of(error.value.get()), "RPC error: Request rejected because it is too frequent: too fast");
 }
 
 TEST(ToPyErr, ABodyThatIsNotUtf8StillBecomesAMessage) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "client/vision.h"
-#include "types/json_writer.h"
 #include "client/z2_camera.h"
 #include "dds/rpc.h"
+#include "types/json_writer.h"
 
 namespace tarsel {
 namespace {
@@ -36,7 +36,9 @@ TEST(CompactJsonWriterTest, WritesItems) {
        R"({"l":[],"o":{},"s":""})"},
       {"nested", json::Object{{"o", json::Object{{"l", json::Item::List{1, "x", json::Object{}}}}}},
        R"({"o":{"l":[1,"x",{}]}})"},
-      {"escapes", "q\"b\\s\nt\tc\x01 \x7f h\xc3\xa9", R"("q\"b\\s\nt\tc\u0001 )" "\x7f h\xc3\xa9\""},
+      {"escapes", "q\"b\\s\nt\tc\x01 \x7f h\xc3\xa9",
+       R"("q\"b\\s\nt\tc\u0001 )"
+       "\x7f h\xc3\xa9\""},
       {"escaped key", json::Object{{"a\"b", 0}}, R"({"a\"b":0})"},
       {"8-bit integers", std::vector<std::int8_t>{-128, -1, 0, 127}, "[-128,-1,0,127]"},
       {"unsigned byte", std::uint8_t{255}, "255"},
@@ -45,8 +47,7 @@ TEST(CompactJsonWriterTest, WritesItems) {
        "[-9223372036854775808,4294967295]"},
       {"shortest float", std::vector<float>{0.33f, 0.1f, -2.5f, 1.0f, -0.0f, 16777216.0f, 1e20f, 1e-7f},
        "[0.33,0.1,-2.5,1,-0,16777216,100000000000000000000,0.0000001]"},
-      {"non-finite floats", std::vector<float>{std::numeric_limits<float>::quiet_NaN(), inf, -inf},
-       "[null,null,null]"},
+      {"non-finite floats", std::vector<float>{std::numeric_limits<float>::quiet_NaN(), inf, -inf}, "[null,null,null]"},
       {"invalid UTF-8 value", json::Object{{"msg", "a\xff"}}, "error: invalid UTF-8 byte at index 1: 0xFF"},
       {"invalid UTF-8 key", json::Object{{"\xc3(", 1}}, "error: invalid UTF-8 byte at index 1: 0x28"},
       {"truncated UTF-8 deep in a list", json::Object{{"l", std::vector<std::string>{"ok", "\xc3"}}},

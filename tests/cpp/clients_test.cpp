@@ -35,8 +35,8 @@ struct Clients {
 
   bool created() const { return ai && lui && vision && light && camera; }
   bool matched() const {
-    return ai->service_matched() && lui->service_matched() && vision->service_matched() &&
-           light->service_matched() && camera->service_matched();
+    return ai->service_matched() && lui->service_matched() && vision->service_matched() && light->service_matched() &&
+           camera->service_matched();
   }
 };
 
@@ -66,8 +66,7 @@ struct OperationCase {
   std::string answer = "";  // the response body
 };
 
-const StartAiChatParameter quiet_chat{
-    true, {-500, {}}, {"say \"hi\" \\ bye\n", "", ""}, {"", {}}, false};
+const StartAiChatParameter quiet_chat{true, {-500, {}}, {"say \"hi\" \\ bye\n", "", ""}, {"", {}}, false};
 const StartAiChatParameter busy_chat{
     false, {1200, {"stop", "wait"}}, {"p", "w", "n"}, {"zh_female", {-128, -1, 127}}, true};
 
@@ -89,8 +88,11 @@ const std::vector<OperationCase> operations = {
     {"start_tts", [](Clients& c) { return c.lui->start_tts({"zh_male"}); }, 1050, R"({"voice_type":"zh_male"})"},
     {"stop_tts", [](Clients& c) { return c.lui->stop_tts(); }, 1051, ""},
     {"send_tts_text", [](Clients& c) { return c.lui->send_tts_text({""}); }, 1052, R"({"text":""})"},
-    {"start_vision_service", [](Clients& c) { return c.vision->start_vision_service({true, false, true}); }, 3000,
-     R"({"enable_position":true,"enable_color":false,"enable_face_detection":true})"},
+    {"start_vision_service",
+     [](Clients& c) {
+       return c.vision->start_vision_service({true, false, true});
+     },
+     3000, R"({"enable_position":true,"enable_color":false,"enable_face_detection":true})"},
     {"stop_vision_service", [](Clients& c) { return c.vision->stop_vision_service(); }, 3001, "{}"},
     {"get_detection_object",
      [](Clients& c) { return answered(c.vision->get_detection_object(), std::vector<DetectResults>{}); }, 3002,
@@ -173,13 +175,18 @@ TEST_F(ClientsCall, DetectionAnswerShapes) {
       {"array", both, both_read},
       {"objects member", R"({"objects":)" + both + R"(,"other":1})", both_read},
       {"objects null", R"({"objects":null})", {}, "Serialization error: invalid type: null, expected a sequence"},
-      {"fractional xmin", R"({"objects":[{"xmin":10.5,"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"",)"
-                          R"("conf":0,"rgb_mean":[]}]})",
-       {}, "Serialization error: invalid type: floating point `10.5`, expected i64"},
+      {"fractional xmin",
+       R"({"objects":[{"xmin":10.5,"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"",)"
+       R"("conf":0,"rgb_mean":[]}]})",
+       {},
+       "Serialization error: invalid type: floating point `10.5`, expected i64"},
       {"missing xmin after a good element",
-       "[" + person + R"(,{"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"","conf":0,"rgb_mean":[]}])", {},
+       "[" + person + R"(,{"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"","conf":0,"rgb_mean":[]}])",
+       {},
        "Serialization error: missing field `xmin`"},
-      {"seven-element array", R"([[1,2,3,4,[],"t",0.5]])", {},
+      {"seven-element array",
+       R"([[1,2,3,4,[],"t",0.5]])",
+       {},
        "Serialization error: invalid length 7, expected struct DetectResults with 8 elements"},
   };
   std::atomic<std::size_t> row = 0;

@@ -32,10 +32,9 @@ bool import_module() {
 }
 
 void emit_each_kind() {
-  tarsel::diag::event(rpc_log, Level::debug, "send rpc request",
-                      {{"service_topic", "rt/LocoApiTopic"},
-                       {"api_id", std::int64_t{2017}},
-                       {"body", "{\"x\":\"a\nb\"}"}});
+  tarsel::diag::event(
+      rpc_log, Level::debug, "send rpc request",
+      {{"service_topic", "rt/LocoApiTopic"}, {"api_id", std::int64_t{2017}}, {"body", "{\"x\":\"a\nb\"}"}});
   tarsel::diag::event(rpc_log, Level::warn, "rpc timeout", {{"timeout_ms", std::uint64_t{5000}}});
   tarsel::diag::event(rpc_log, Level::trace, "rpc trace");
   tarsel::diag::event(other_log, Level::info, "other target");
@@ -52,8 +51,7 @@ void emit_from_threads() {
     threads.emplace_back([t] {
       for (int i = 0; i < 200; ++i) {
         tarsel::diag::event(rpc_log, Level::debug, "burst",
-                            {{"thread", std::int64_t{t}}, {"i", std::int64_t{i}},
-                             {"padding", padding}});
+                            {{"thread", std::int64_t{t}}, {"i", std::int64_t{i}}, {"padding", padding}});
       }
     });
   }

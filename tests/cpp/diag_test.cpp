@@ -45,9 +45,10 @@ TEST(Filter, ParsesDirectivesAndPicksTheMostSpecific) {
 }
 
 TEST(Filter, RefusesMalformedSpecifications) {
-  for (const char* spec : {"", "  ", ",", "verbose", "tarsel_sdk::rpc", "=debug", "rpc=loud",
-                           "tarsel sdk=debug", "a[span]=debug", "rpc=debug=info", "debug,nonsense",
-                           "tarsel_sdk::rpc=d\xc3\xa9" "bug"}) {
+  for (const char* spec : {"", "  ", ",", "verbose", "tarsel_sdk::rpc", "=debug", "rpc=loud", "tarsel sdk=debug",
+                           "a[span]=debug", "rpc=debug=info", "debug,nonsense",
+                           "tarsel_sdk::rpc=d\xc3\xa9"
+                           "bug"}) {
     SCOPED_TRACE(spec);
     EXPECT_FALSE(Filter::parse(spec).has_value());
   }

@@ -85,8 +85,10 @@ const std::vector<OperationCase> operations = {
      R"({"aux_posture":)" + lowered_json + R"(,"hand_index":0,"has_aux":true,"new_version":false,"target_posture":)" +
          reach_json + R"(,"time_millis":-3})"},
     {"control_gripper",
-     [](TarselClient& c) { return c.control_gripper({500, 100, 300}, GripperControlMode::force, Hand::left); }, 2010,
-     R"({"hand_index":0,"mode":1,"motion_param":{"force":100,"position":500,"speed":300}})"},
+     [](TarselClient& c) {
+       return c.control_gripper({500, 100, 300}, GripperControlMode::force, Hand::left);
+     },
+     2010, R"({"hand_index":0,"mode":1,"motion_param":{"force":100,"position":500,"speed":300}})"},
     {"get_frame_transform",
      [](TarselClient& c) {
        return answered(c.get_frame_transform(Frame::body, Frame::head), Transform{{1, -2, 0.5f}, {0, 0, 0.5f, 1}});
@@ -102,20 +104,23 @@ const std::vector<OperationCase> operations = {
      2013, R"({"finger_params":[],"hand_index":0,"hand_type":0})"},
     {"handshake", [](TarselClient& c) { return c.handshake(HandAction::close); }, 2015, R"({"hand_action":1})"},
     {"dance", [](TarselClient& c) { return c.dance(DanceId::stop); }, 2016, R"({"dance_id":1000})"},
-    {"get_mode", [](TarselClient& c) { return answered(c.get_mode(), GetModeResponse{2}); }, 2017, "",
-     R"({"mode":2})"},
-    {"get_status", [](TarselClient& c) { return answered(c.get_status(), GetStatusResponse{2, 3, {2, 99}}); }, 2018,
-     "", R"({"current_mode":2,"current_body_control":3,"current_actions":[2,99]})"},
+    {"get_mode", [](TarselClient& c) { return answered(c.get_mode(), GetModeResponse{2}); }, 2017, "", R"({"mode":2})"},
+    {"get_status",
+     [](TarselClient& c) {
+       return answered(c.get_status(), GetStatusResponse{2, 3, {2, 99}});
+     },
+     2018, "", R"({"current_mode":2,"current_body_control":3,"current_actions":[2,99]})"},
     {"push_up", [](TarselClient& c) { return c.push_up(); }, 2019, ""},
     {"play_sound", [](TarselClient& c) { return c.play_sound("/sounds/h\xc3\xa9llo \"hi\".wav"); }, 2020,
-     R"({"sound_file_path":"/sounds/h)" "\xc3\xa9" R"(llo \"hi\".wav"})"},
+     R"({"sound_file_path":"/sounds/h)"
+     "\xc3\xa9"
+     R"(llo \"hi\".wav"})"},
     {"stop_sound", [](TarselClient& c) { return c.stop_sound(); }, 2021, ""},
     {"get_robot_info",
      [](TarselClient& c) {
        return answered(c.get_robot_info(), GetRobotInfoResponse{"T1", "tess", "1.2.3", "T1-pro", "SN42"});
      },
-     2022, "",
-     R"({"name":"T1","nickname":"tess","version":"1.2.3","model":"T1-pro","serial_number":"SN42"})"},
+     2022, "", R"({"name":"T1","nickname":"tess","version":"1.2.3","model":"T1-pro","serial_number":"SN42"})"},
     {"stop_hand_end_effector", [](TarselClient& c) { return c.stop_hand_end_effector(); }, 2023, ""},
     {"shoot", [](TarselClient& c) { return c.shoot(); }, 2024, ""},
     {"get_up_with_mode", [](TarselClient& c) { return c.get_up_with_mode(RobotMode::unknown); }, 2025,
@@ -143,8 +148,7 @@ const std::vector<OperationCase> operations = {
     {"exit_wbc_gait", [](TarselClient& c) { return c.exit_wbc_gait(); }, 2036, ""},
     {"move_dual_hand_end_effector", [](TarselClient& c) { return c.move_dual_hand_end_effector(reach, lowered, 0); },
      2037,
-     R"({"left_target_posture":)" + reach_json + R"(,"right_target_posture":)" + lowered_json +
-         R"(,"time_millis":0})"},
+     R"({"left_target_posture":)" + reach_json + R"(,"right_target_posture":)" + lowered_json + R"(,"time_millis":0})"},
     {"visual_kick", [](TarselClient& c) { return c.visual_kick(false); }, 2038, R"({"start":false})"},
 };
 

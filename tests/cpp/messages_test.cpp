@@ -80,14 +80,11 @@ template <class Msg> void expect_round_trip(const Msg& message) {
   EXPECT_EQ(decode<Msg>(bytes), message);
 }
 
-template <class Msg> bool decodes(std::span<const std::uint8_t> payload) {
-  return decode<Msg>(payload).has_value();
-}
+template <class Msg> bool decodes(std::span<const std::uint8_t> payload) { return decode<Msg>(payload).has_value(); }
 
 TEST(MessagesTest, RequestExampleBytes) {
   const RpcReqMsg request{std::string(uuid), R"({"api_id":2001})", ""};
-  const Bytes expected =
-      le().string(uuid).raw({0, 0, 0}).string(R"({"api_id":2001})").string("").bytes;
+  const Bytes expected = le().string(uuid).raw({0, 0, 0}).string(R"({"api_id":2001})").string("").bytes;
   ASSERT_EQ(expected.size(), 73u);
 
   EXPECT_EQ(encoded_size(request), 73u);
@@ -110,17 +107,16 @@ TEST(MessagesTest, FixedLayouts) {
     Bytes expected;
   };
   const std::vector<Case> cases = {
-      {"gripper", encode(GripperControl{.hand = 1, .position = 0, .force = 500, .speed = 500}),
-       {0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0xF4, 0x01, 0x00, 0x00, 0xF4, 0x01, 0x00, 0x00}},
+      {"gripper",
+       encode(GripperControl{.hand = 1, .position = 0, .force = 500, .speed = 500}),
+       {0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0xF4, 0x01, 0x00, 0x00, 0xF4, 0x01, 0x00, 0x00}},
       {"gripper negative",
        encode(GripperControl{.hand = 0, .position = -2, .force = 0, .speed = 65535}),
-       {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
-        0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}},
-      {"light", encode(LightControlMsg{.r = 1, .g = 2, .b = 255}),
-       {0x00, 0x01, 0x00, 0x00, 0x01, 0x02, 0xFF}},
-      {"safe mode", encode(SafeMode{{7, 8, 9}}),
-       {0x00, 0x01, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x08, 0x09}},
+       {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFE, 0xFF,
+        0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}},
+      {"light", encode(LightControlMsg{.r = 1, .g = 2, .b = 255}), {0x00, 0x01, 0x00, 0x00, 0x01, 0x02, 0xFF}},
+      {"safe mode", encode(SafeMode{{7, 8, 9}}), {0x00, 0x01, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x08, 0x09}},
       {"safe mode empty", encode(SafeMode{}), {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
   };
   for (const Case& c : cases) {
@@ -136,8 +132,7 @@ TEST(MessagesTest, RoundTrips) {
   expect_round_trip(RpcReqMsg{"a", "", "bc"});  // each string ends at a different alignment
   expect_round_trip(RpcRespMsg{std::string(uuid), R"({"status":0})", "héllo, 世界 🤖"});
   expect_round_trip(RpcRespMsg{"", "", long_body});
-  expect_round_trip(
-      GripperControl{.hand = 255, .position = INT32_MIN, .force = INT32_MAX, .speed = -1});
+  expect_round_trip(GripperControl{.hand = 255, .position = INT32_MIN, .force = INT32_MAX, .speed = -1});
   expect_round_trip(GripperControl{});
   expect_round_trip(LightControlMsg{.r = 0, .g = 128, .b = 255});
   expect_round_trip(SafeMode{});
@@ -149,8 +144,7 @@ TEST(MessagesTest, ReadsBigEndian) {
   EXPECT_EQ(decode<RpcRespMsg>(response), (RpcRespMsg{"id", "{}", ""}));
 
   const Bytes gripper = be().raw({1, 0, 0, 0}).u32(0xFFFFFFFF).u32(500).u32(70000).bytes;
-  EXPECT_EQ(decode<GripperControl>(gripper),
-            (GripperControl{.hand = 1, .position = -1, .force = 500, .speed = 70000}));
+  EXPECT_EQ(decode<GripperControl>(gripper), (GripperControl{.hand = 1, .position = -1, .force = 500, .speed = 70000}));
 
   const Bytes safe_mode = be().u32(2).raw({4, 5}).bytes;
   EXPECT_EQ(decode<SafeMode>(safe_mode), (SafeMode{{4, 5}}));
@@ -178,8 +172,7 @@ TEST(MessagesTest, RejectsEveryTruncation) {
       encode(SafeMode{{1, 2, 3}}),
   };
   const std::vector<bool (*)(std::span<const std::uint8_t>)> readers = {
-      decodes<RpcReqMsg>, decodes<RpcRespMsg>, decodes<GripperControl>, decodes<LightControlMsg>,
-      decodes<SafeMode>};
+      decodes<RpcReqMsg>, decodes<RpcRespMsg>, decodes<GripperControl>, decodes<LightControlMsg>, decodes<SafeMode>};
   for (std::size_t type = 0; type < payloads.size(); ++type) {
     const std::span<const std::uint8_t> whole(payloads[type]);
     ASSERT_TRUE(readers[type](whole));
@@ -218,18 +211,18 @@ TEST(MessagesTest, RejectsMalformedPayloads) {
       {"length zero", rest(le().u32(0))},
       {"length beyond payload", rest(le().u32(1000).text("abc").raw({0}))},
       {"length far beyond payload", rest(le().u32(0xFFFFFFFF).text("abc").raw({0}))},
-      {"length one past payload",
-       le().string("id").raw({0}).string("{}").raw({0}).u32(2).raw({0}).bytes},
+      {"length one past payload", le().string("id").raw({0}).string("{}").raw({0}).u32(2).raw({0}).bytes},
       {"no NUL", rest(le().u32(4).text("abcd"))},
-      {"no NUL, last string",
-       le().string("id").raw({0}).string("{}").raw({0}).u32(1).text("x").bytes},
-      {"invalid byte", rest(le().u32(4).text("a\xFF" "b").raw({0}))},
+      {"no NUL, last string", le().string("id").raw({0}).string("{}").raw({0}).u32(1).text("x").bytes},
+      {"invalid byte", rest(le().u32(4)
+                                .text("a\xFF"
+                                      "b")
+                                .raw({0}))},
       {"overlong NUL", rest(le().u32(3).text("\xC0\x80").raw({0}))},
       {"surrogate", rest(le().u32(4).text("\xED\xA0\x80").raw({0}))},
       {"cut character", rest(le().u32(3).text("\xE2\x82").raw({0}))},
       {"sequence count beyond payload", le().u32(4).raw({1, 2, 3}).bytes, decodes<SafeMode>},
-      {"sequence count far beyond payload", le().u32(0xFFFFFFF0).raw({1, 2, 3}).bytes,
-       decodes<SafeMode>},
+      {"sequence count far beyond payload", le().u32(0xFFFFFFF0).raw({1, 2, 3}).bytes, decodes<SafeMode>},
       {"gripper unknown encapsulation",
        {0x00, 0x03, 0x00, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        decodes<GripperControl>},
@@ -257,7 +250,11 @@ TEST(MessagesTest, PeekUuidReadsTheFirstStringOnly) {
       {le().u32(5).text("abc").raw({0}).bytes, std::nullopt},
       {le().u32(0xFFFFFFFF).text("abc").raw({0}).bytes, std::nullopt},
       {spoilt_rest(le().u32(4).text("abcd")), std::nullopt},
-      {spoilt_rest(le().u32(4).text("a\xFF" "b").raw({0})), std::nullopt},
+      {spoilt_rest(le().u32(4)
+                       .text("a\xFF"
+                             "b")
+                       .raw({0})),
+       std::nullopt},
       {{0x00, 0x01, 0x00}, std::nullopt},
       {{0x00, 0x01, 0x00, 0x00, 4, 0, 0}, std::nullopt},
   };

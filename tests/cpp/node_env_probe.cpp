@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
+#include <fastrtps/utils/IPLocator.h>
+#include <fastrtps/xmlparser/XMLProfileManager.h>
 #include <fastdds/dds/domain/DomainParticipant.hpp>
 #include <fastdds/dds/domain/DomainParticipantFactory.hpp>
 #include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
@@ -31,10 +34,7 @@
 #include <fastdds/dds/topic/Topic.hpp>
 #include <fastdds/dds/topic/TopicDescription.hpp>
 #include <fastdds/dds/topic/qos/TopicQos.hpp>
-#include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastdds/statistics/topic_names.hpp>
-#include <fastrtps/utils/IPLocator.h>
-#include <fastrtps/xmlparser/XMLProfileManager.h>
 
 #include "dds/node.h"
 #include "dds/rpc.h"
@@ -115,8 +115,8 @@ std::vector<std::string> statistics_topics(fdds::DomainParticipant& participant)
        {st::HISTORY_LATENCY_TOPIC, st::NETWORK_LATENCY_TOPIC, st::PUBLICATION_THROUGHPUT_TOPIC,
         st::SUBSCRIPTION_THROUGHPUT_TOPIC, st::RTPS_SENT_TOPIC, st::RTPS_LOST_TOPIC, st::RESENT_DATAS_TOPIC,
         st::HEARTBEAT_COUNT_TOPIC, st::ACKNACK_COUNT_TOPIC, st::NACKFRAG_COUNT_TOPIC, st::GAP_COUNT_TOPIC,
-        st::DATA_COUNT_TOPIC, st::PDP_PACKETS_TOPIC, st::EDP_PACKETS_TOPIC, st::DISCOVERY_TOPIC,
-        st::SAMPLE_DATAS_TOPIC, st::PHYSICAL_DATA_TOPIC}) {
+        st::DATA_COUNT_TOPIC, st::PDP_PACKETS_TOPIC, st::EDP_PACKETS_TOPIC, st::DISCOVERY_TOPIC, st::SAMPLE_DATAS_TOPIC,
+        st::PHYSICAL_DATA_TOPIC}) {
     if (participant.lookup_topicdescription(name) != nullptr) found.push_back(json_string(name));
   }
   return found;
@@ -134,7 +134,8 @@ void print_participant(std::string_view role, const DdsNode& node) {
       "\"default_multicast\":%s,\"discovery\":%s,\"statistics_topics\":%s}\n",
       json_string(role).c_str(), participant.get_domain_id(), boolean(qos.transport().use_builtin_transports).c_str(),
       array(transports).c_str(), locators(builtin.initialPeersList).c_str(),
-      locators(builtin.metatrafficUnicastLocatorList).c_str(), locators(builtin.metatrafficMulticastLocatorList).c_str(),
+      locators(builtin.metatrafficUnicastLocatorList).c_str(),
+      locators(builtin.metatrafficMulticastLocatorList).c_str(),
       locators(qos.wire_protocol().default_unicast_locator_list).c_str(),
       locators(qos.wire_protocol().default_multicast_locator_list).c_str(),
       json_string(discovery_name(qos.wire_protocol().builtin.discovery_config.discoveryProtocol)).c_str(),
@@ -155,11 +156,10 @@ template <class Qos> std::string qos_summary(const Qos& qos) {
          "\",\"depth\":" + std::to_string(qos.history().depth) + ",\"durability\":\"" + durability + "\"}";
 }
 
-template <class Qos> void print_endpoint(std::string_view role, std::string_view kind, std::string_view topic,
-                                         const Qos& qos) {
-  std::printf("{\"fact\":\"endpoint\",\"role\":%s,\"kind\":%s,\"topic\":%s,\"qos\":%s}\n",
-              json_string(role).c_str(), json_string(kind).c_str(), json_string(topic).c_str(),
-              qos_summary(qos).c_str());
+template <class Qos>
+void print_endpoint(std::string_view role, std::string_view kind, std::string_view topic, const Qos& qos) {
+  std::printf("{\"fact\":\"endpoint\",\"role\":%s,\"kind\":%s,\"topic\":%s,\"qos\":%s}\n", json_string(role).c_str(),
+              json_string(kind).c_str(), json_string(topic).c_str(), qos_summary(qos).c_str());
 }
 
 void print_endpoints(std::string_view role, const DdsNode& node) {
@@ -199,7 +199,8 @@ std::vector<std::string> own_udp_sockets() {
 // What a default XML profile made of the defaults our entities do not use, to tell a file
 // that was read from one that was not.
 void print_xml_defaults(const DdsNode& node) {
-  const fdds::DomainParticipantQos participant = fdds::DomainParticipantFactory::get_instance()->get_default_participant_qos();
+  const fdds::DomainParticipantQos participant =
+      fdds::DomainParticipantFactory::get_instance()->get_default_participant_qos();
   std::printf(
       "{\"fact\":\"xml_defaults\",\"participant\":{\"use_builtin_transports\":%s,\"user_transports\":%zu,"
       "\"discovery\":%s},\"topic\":%s,\"writer\":%s,\"reader\":%s}\n",
@@ -318,8 +319,7 @@ int main(int argc, char** argv) {
     std::printf("{\"fact\":\"matched\",\"stage\":\"late_client\",\"client\":%s}\n",
                 boolean((*late)->service_matched()).c_str());
     print_participant("late_client", (*late)->node());
-    std::printf("{\"fact\":\"sockets\",\"stage\":\"after_pause\",\"local\":%s}\n",
-                array(own_udp_sockets()).c_str());
+    std::printf("{\"fact\":\"sockets\",\"stage\":\"after_pause\",\"local\":%s}\n", array(own_udp_sockets()).c_str());
     std::fflush(stdout);
   }
   return 0;

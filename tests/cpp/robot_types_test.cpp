@@ -148,9 +148,14 @@ TEST(JsonReaderTest, OutlineKeepsTheTopLevelOnly) {
 
 TEST(JsonReaderTest, Describe) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"null", "null"},         {"true", "boolean `true`"},          {"5", "integer `5`"},
-      {"-3", "integer `-3`"},   {"1.5", "floating point `1.5`"},     {"\"x\"", "string \"x\""},
-      {"[1]", "sequence"},      {"{\"a\":1}", "map"},
+      {"null", "null"},
+      {"true", "boolean `true`"},
+      {"5", "integer `5`"},
+      {"-3", "integer `-3`"},
+      {"1.5", "floating point `1.5`"},
+      {"\"x\"", "string \"x\""},
+      {"[1]", "sequence"},
+      {"{\"a\":1}", "map"},
   };
   for (const auto& [text, expected] : cases) {
     const auto value = json::parse_value(text);
@@ -165,9 +170,12 @@ TEST(JsonReaderTest, ScalarAndListReaders) {
     std::string expected;
   };
   const auto show = [](const auto& v) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return "text " + v;
-    else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) return std::string(v ? "true" : "false");
-    else return std::to_string(v);
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+      return "text " + v;
+    else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>)
+      return std::string(v ? "true" : "false");
+    else
+      return std::to_string(v);
   };
   const std::vector<Case> i32 = {
       {"2147483647", "2147483647"},
@@ -268,8 +276,8 @@ TEST(RobotTypesTest, GetModeResponse) {
 }
 
 TEST(RobotTypesTest, GetStatusResponse) {
-  const auto read = GetStatusResponse::from_json(
-      R"({"current_mode":2,"current_body_control":3,"current_actions":[2,99,-1,13,2]})");
+  const auto read =
+      GetStatusResponse::from_json(R"({"current_mode":2,"current_body_control":3,"current_actions":[2,99,-1,13,2]})");
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(read->current_mode, 2);
   EXPECT_EQ(read->current_body_control, 3);
@@ -354,11 +362,9 @@ TEST(RobotTypesTest, StringAnswers) {
 
 TEST(RobotTypesTest, RequestValues) {
   const Posture posture{{std::nanf(""), 1.0f, -2.5f}, {0.1f, 0.0f, 3.0f}};
-  EXPECT_EQ(json_value(posture).dump(),
-            R"({"orientation":{"pitch":0.0,"roll":0.10000000149011612,"yaw":3.0},)"
-            R"("position":{"x":null,"y":1.0,"z":-2.5}})");
-  EXPECT_EQ(json_value(Position{std::numeric_limits<float>::infinity(), 0, 0}).dump(),
-            R"({"x":null,"y":0.0,"z":0.0})");
+  EXPECT_EQ(json_value(posture).dump(), R"({"orientation":{"pitch":0.0,"roll":0.10000000149011612,"yaw":3.0},)"
+                                        R"("position":{"x":null,"y":1.0,"z":-2.5}})");
+  EXPECT_EQ(json_value(Position{std::numeric_limits<float>::infinity(), 0, 0}).dump(), R"({"x":null,"y":0.0,"z":0.0})");
   EXPECT_EQ(json_value(GripperMotionParameter{500, 30, -1}).dump(), R"({"force":30,"position":500,"speed":-1})");
   EXPECT_EQ(json_value(DexterousFingerParameter{2, 900, 100, 2147483647}).dump(),
             R"({"angle":900,"force":100,"seq":2,"speed":2147483647})");
@@ -406,10 +412,18 @@ template <RobotEnum E> std::string members_text() {
 
 TEST(RobotTypesTest, EnumerationTables) {
   const std::vector<std::string> tables = {
-      members_text<RobotMode>(),        members_text<BodyControl>(),        members_text<Action>(),
-      members_text<Frame>(),            members_text<Hand>(),               members_text<HandAction>(),
-      members_text<GripperMode>(),      members_text<GripperControlMode>(), members_text<JointOrder>(),
-      members_text<DanceId>(),          members_text<WholeBodyDanceId>(),   members_text<TarselHandType>(),
+      members_text<RobotMode>(),
+      members_text<BodyControl>(),
+      members_text<Action>(),
+      members_text<Frame>(),
+      members_text<Hand>(),
+      members_text<HandAction>(),
+      members_text<GripperMode>(),
+      members_text<GripperControlMode>(),
+      members_text<JointOrder>(),
+      members_text<DanceId>(),
+      members_text<WholeBodyDanceId>(),
+      members_text<TarselHandType>(),
   };
   const std::vector<std::string> expected = {
       "RobotMode: UNKNOWN=-1 DAMPING=0 PREPARE=1 WALKING=2 CUSTOM=3 SOCCER=4",

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "diag/log.h"
 #include "dds/rpc.h"
+#include "diag/log.h"
 #include "scripted_responder.h"
 
 namespace tarsel::dds {
@@ -159,13 +159,15 @@ TEST_F(RpcCall, WritesTheRequestAsDescribed) {
   const auto received = responder_->received();
   ASSERT_EQ(received.size(), 1u);
   const RpcReqMsg& request = received[0].request;
-  EXPECT_TRUE(std::regex_match(request.uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+  EXPECT_TRUE(
+      std::regex_match(request.uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << request.uuid;
   EXPECT_EQ(request.header, R"({"api_id":2001})");
   EXPECT_EQ(request.body, R"({"x":1})");
 
   const std::string fields = "service_topic=\"" + topic_ + "\" api_id=2001 request_uuid=\"" + request.uuid + "\"";
-  EXPECT_NE(log.find("send rpc request " + fields + R"( header="{\"api_id\":2001}" body="{\"x\":1}")"), std::string::npos)
+  EXPECT_NE(log.find("send rpc request " + fields + R"( header="{\"api_id\":2001}" body="{\"x\":1}")"),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find("recv rpc response " + fields + " response_uuid=\"" + request.uuid +
                      R"(" status_code=0 header="{\"status\":0}" body="")"),
@@ -236,7 +238,8 @@ TEST_F(RpcCall, SkipsAnswersToOtherRequests) {
 TEST_F(RpcCall, IntermediateAnswersKeepTheCallWaiting) {
   start([](const RpcReqMsg& request) {
     if (request.body == "then done") {
-      return std::vector<Reply>{{.header = R"({"status":-1})"}, {.header = R"({"status":0})", .body = "[]", .delay = 50ms}};
+      return std::vector<Reply>{{.header = R"({"status":-1})"},
+                                {.header = R"({"status":0})", .body = "[]", .delay = 50ms}};
     }
     return std::vector<Reply>{{.header = R"({"status":-1})"}};
   });
@@ -370,20 +373,20 @@ TEST_P(MisbehavingService, EachCallEndsInTimeWithItsOwnAnswer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RpcCall, MisbehavingService,
-    ::testing::Values(Misbehaviour{"late answers", late_for_late_requests, true},
-                      Misbehaviour{"every answer twice", every_answer_twice},
-                      Misbehaviour{"answer amid strangers", answer_amid_strangers},
-                      Misbehaviour{"flooded response topic", echo, false, true},
-                      Misbehaviour{"flooded response topic and late answers", late_for_late_requests, true, true}),
-    [](const ::testing::TestParamInfo<Misbehaviour>& info) {
-      std::string name;
-      for (const char c : info.param.name) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(RpcCall, MisbehavingService,
+                         ::testing::Values(Misbehaviour{"late answers", late_for_late_requests, true},
+                                           Misbehaviour{"every answer twice", every_answer_twice},
+                                           Misbehaviour{"answer amid strangers", answer_amid_strangers},
+                                           Misbehaviour{"flooded response topic", echo, false, true},
+                                           Misbehaviour{"flooded response topic and late answers",
+                                                        late_for_late_requests, true, true}),
+                         [](const ::testing::TestParamInfo<Misbehaviour>& info) {
+                           std::string name;
+                           for (const char c : info.param.name) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 TEST_F(RpcCall, ThreadsSharingClientsEachGetTheirOwnAnswers) {
   start(echo);
@@ -400,7 +403,8 @@ TEST_F(RpcCall, ThreadsSharingClientsEachGetTheirOwnAnswers) {
       for (int t = 0; t < 3; ++t) {
         callers.emplace_back([&client = *clients[c], c, t] {
           for (int i = 0; i < 20; ++i) {
-            const std::string body = "client-" + std::to_string(c) + "-thread-" + std::to_string(t) + "-" + std::to_string(i);
+            const std::string body =
+                "client-" + std::to_string(c) + "-thread-" + std::to_string(t) + "-" + std::to_string(i);
             const auto answer = client.call_with_body<RawBody>(2001, body, std::nullopt);
             ASSERT_TRUE(answer.has_value()) << body << ": " << answer.error().text();
             EXPECT_EQ(answer->json, body);

@@ -63,8 +63,8 @@ template <class R> Result<void> answered(const Result<R>& answer, const R& expec
 struct Reply {
   std::string header = R"({"status":0})";
   std::string body;
-  std::chrono::milliseconds delay{0};   // before writing
-  std::optional<std::string> uuid;      // another request's id instead of the request's own
+  std::chrono::milliseconds delay{0};  // before writing
+  std::optional<std::string> uuid;     // another request's id instead of the request's own
 };
 
 struct Received {

@@ -23,27 +23,22 @@ TEST(TypesTest, ErrorTexts) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {DdsError::InitializationFailed{"no network"},
-       "DDS error: Failed to initialize DDS: no network"},
+      {DdsError::InitializationFailed{"no network"}, "DDS error: Failed to initialize DDS: no network"},
       {DdsError::PublisherCreationFailed{"rt/LocoApiTopicReq", "x"},
        "DDS error: Failed to create publisher for topic 'rt/LocoApiTopicReq': x"},
       {DdsError::SubscriberCreationFailed{"rt/lowstate", "qos mismatch"},
        "DDS error: Failed to create subscriber for topic 'rt/lowstate': qos mismatch"},
-      {DdsError::PublishFailed{"writer closed"},
-       "DDS error: Failed to publish message: writer closed"},
-      {DdsError::ReceiveFailed{"reader closed"},
-       "DDS error: Failed to receive message: reader closed"},
+      {DdsError::PublishFailed{"writer closed"}, "DDS error: Failed to publish message: writer closed"},
+      {DdsError::ReceiveFailed{"reader closed"}, "DDS error: Failed to receive message: reader closed"},
       {DdsError::NotInitialized{}, "DDS error: DDS participant not initialized"},
       {DdsError(DdsError::NotInitialized{}), "DDS error: DDS participant not initialized"},
       {RpcError::Timeout{Duration::from_secs(5)}, "RPC error: RPC request timed out after 5s"},
       {RpcError::Timeout{Duration{}}, "RPC error: RPC request timed out after 0ns"},
-      {RpcError::Timeout{Duration::from_millis(1500)},
-       "RPC error: RPC request timed out after 1.5s"},
+      {RpcError::Timeout{Duration::from_millis(1500)}, "RPC error: RPC request timed out after 1.5s"},
       {RpcError::BadRequest{"missing velocity"}, "RPC error: Bad request: missing velocity"},
       {RpcError::InternalServerError{"crashed"}, "RPC error: Internal server error: crashed"},
       {RpcError::ServerRefused{"locked"}, "RPC error: Server refused request: locked"},
-      {RpcError::StateConflict{"lying down"},
-       "RPC error: Request conflicts with current robot state: lying down"},
+      {RpcError::StateConflict{"lying down"}, "RPC error: Request conflicts with current robot state: lying down"},
       {RpcError::TooFrequent{"x"}, "RPC error: Request rejected because it is too frequent: x"},
       {RpcError::StateTransitionFailed{"stuck"}, "RPC error: State transition failed: stuck"},
       {RpcError::InvalidStatusCode{-7}, "RPC error: Invalid RPC status code: -7"},
@@ -58,8 +53,7 @@ TEST(TypesTest, ErrorTexts) {
        "Command error: Command parameter out of range: vy = -0.7 (valid range: -0.3 to 0.3)"},
       {CommandError::WrongMode{"walk", "Damping"},
        "Command error: Robot not in correct mode for command 'walk': current mode is \"Damping\""},
-      {CommandError::JointIndexOutOfRange{29, 28},
-       "Command error: Joint index 29 out of range (valid: 0-28)"},
+      {CommandError::JointIndexOutOfRange{29, 28}, "Command error: Joint index 29 out of range (valid: 0-28)"},
       {CommandError::NotSupported{"dance"}, "Command error: Command not supported: dance"},
       {StateError::NoData{}, "State error: No state data available"},
       {StateError::Stale{250}, "State error: State data is stale (last update: 250ms ago)"},
@@ -94,8 +88,7 @@ TEST(TypesTest, Float32) {
       {-3.4028235e38f, "-340282350000000000000000000000000000000"},
       {1e-7f, "0.0000001"},
       {1.17549435e-38f, "0.000000000000000000000000000000000000011754944"},
-      {std::numeric_limits<float>::denorm_min(),
-       "0.000000000000000000000000000000000000000000001"},
+      {std::numeric_limits<float>::denorm_min(), "0.000000000000000000000000000000000000000000001"},
       {nan, "NaN"},
       {-nan, "NaN"},
       {inf, "inf"},
@@ -117,10 +110,14 @@ TEST(TypesTest, Quoted) {
       {"\x01\x1b\x1f\x7f", R"("\u{1}\u{1b}\u{1f}\u{7f}")"},
       {"\u0085\u009f", R"("\u{85}\u{9f}")"},
       {"'é' \u00a0✓😀", "\"'é' \u00a0✓😀\""},
-      {"a\xff" "b", "\"a\uFFFDb\""},
-      {"\xE2\x82" "A", "\"\uFFFDA\""},  // a truncated character is one replacement
-      {"\xC0\xAF", "\"\uFFFD\uFFFD\""},  // overlong
-      {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},  // surrogate
+      {"a\xff"
+       "b",
+       "\"a\uFFFDb\""},
+      {"\xE2\x82"
+       "A",
+       "\"\uFFFDA\""},                                       // a truncated character is one replacement
+      {"\xC0\xAF", "\"\uFFFD\uFFFD\""},                      // overlong
+      {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},            // surrogate
       {"\xF4\x90\x80\x80", "\"\uFFFD\uFFFD\uFFFD\uFFFD\""},  // above U+10FFFF
   };
   for (const auto& [input, expected] : cases) {
@@ -183,7 +180,9 @@ TEST(TypesTest, IsValidUtf8) {
       {"\x80", false},
       {"\xC3", false},
       {"\xF0\x9F\x98", false},
-      {"\xE2\x82" "A", false},
+      {"\xE2\x82"
+       "A",
+       false},
       {"\xC0\x80", false},
       {"\xE0\x80\xAF", false},
       {"\xF0\x8F\xBF\xBF", false},

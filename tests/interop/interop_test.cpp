@@ -60,7 +60,7 @@ struct Echo {
 class PeerProcess {
  public:
   static std::expected<std::unique_ptr<PeerProcess>, std::string> start(const std::string& path,
-                                                                         const std::string& service_topic) {
+                                                                        const std::string& service_topic) {
     int to_peer[2];
     int from_peer[2];
     if (pipe2(to_peer, O_CLOEXEC) != 0) return std::unexpected("pipe2 failed");

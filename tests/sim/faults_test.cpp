@@ -23,8 +23,8 @@ TEST(Faults, OptionAndScenarioFillEveryField) {
   EXPECT_TRUE(fault.wrong_uuid_first);
   EXPECT_EQ(fault.rate_limit, 4);
 
-  const auto faults = parse_scenario(json::parse(
-      R"({"faults":[{"service":"rt/Z2CameraControl","api_id":5002,"malformed_body":true}]})"));
+  const auto faults = parse_scenario(
+      json::parse(R"({"faults":[{"service":"rt/Z2CameraControl","api_id":5002,"malformed_body":true}]})"));
   ASSERT_EQ(faults.size(), 1u);
   const auto& malformed = faults.at({"rt/Z2CameraControl", 5002});
   EXPECT_TRUE(malformed.malformed_body);
@@ -39,7 +39,8 @@ TEST(Faults, InvalidInputIsRefusedWithItsReason) {
   for (const auto& [fault, message] : {
            Case{"rt/LocoApiTopic:2017", "--fault 'rt/LocoApiTopic:2017': not SERVICE:API_ID:JSON"},
            Case{"rt/LocoApiTopic:x:{}", "--fault 'rt/LocoApiTopic:x:{}': api id 'x' is not an integer"},
-           Case{R"(rt/LocoApiTopic:1:{"intermediate":1.5})", "fault \"intermediate\" must be a non-negative integer, got 1.5"},
+           Case{R"(rt/LocoApiTopic:1:{"intermediate":1.5})",
+                "fault \"intermediate\" must be a non-negative integer, got 1.5"},
            Case{R"(rt/LocoApiTopic:1:{"status":0,"malformed_body":true})", "cannot have both"},
            Case{R"(rt/LocoApiTopic:1:[])", "a fault must be a JSON object, got []"},
        }) {
@@ -51,9 +52,10 @@ TEST(Faults, InvalidInputIsRefusedWithItsReason) {
     }
   }
   EXPECT_THROW(parse_scenario(json::parse(R"({"faults":{}})")), std::invalid_argument);
-  EXPECT_THROW(parse_scenario(json::parse(
-                   R"({"faults":[{"service":"rt/LocoApiTopic","api_id":1},{"service":"rt/LocoApiTopic","api_id":1}]})")),
-               std::invalid_argument);
+  EXPECT_THROW(
+      parse_scenario(json::parse(
+          R"({"faults":[{"service":"rt/LocoApiTopic","api_id":1},{"service":"rt/LocoApiTopic","api_id":1}]})")),
+      std::invalid_argument);
 }
 
 TEST(Faults, RateWindowAdmitsTheLimitPerSecond) {

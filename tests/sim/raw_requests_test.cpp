@@ -18,13 +18,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "child_process.h"
 #include "dds/node.h"
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "robot.h"
-#include "child_process.h"
 #include "scripted_responder.h"
-
 
 namespace {
 
@@ -80,7 +79,8 @@ class RawPeer {
 
 // One simulator and one peer for the whole program, started on first use.
 struct Session {
-  std::filesystem::path log = std::filesystem::temp_directory_path() / ("tarsel_sim_raw_" + std::to_string(::getpid()) + ".jsonl");
+  std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("tarsel_sim_raw_" + std::to_string(::getpid()) + ".jsonl");
   tarsel::testing::ChildProcess sim;
   dds::DdsNode node;
   RawPeer peer;
@@ -88,7 +88,8 @@ struct Session {
   Session() : sim({simulator_path(), "--log", log.string()}), node(make_node()), peer(node) {
     if (!sim.line_starting("ready", 10s)) throw std::runtime_error("tarsel-sim did not get ready");
     // Our side matched is enough: requests are reliable and answers kept for late readers.
-    if (!tarsel::testing::eventually([this] { return peer.matched(); })) throw std::runtime_error("the peer did not match tarsel-sim");
+    if (!tarsel::testing::eventually([this] { return peer.matched(); }))
+      throw std::runtime_error("the peer did not match tarsel-sim");
   }
   ~Session() { std::filesystem::remove(log); }
 
@@ -153,7 +154,8 @@ const BadRequest bad_requests[] = {
     {"header_empty", topic::lui, "", "", "request header is not a JSON object"},
     {"header_without_api_id", topic::ai, R"({"id":2002})", "", "request header has no api_id"},
     {"api_id_text", topic::loco, R"({"api_id":"2017"})", "", "api_id in the request header must be an integer"},
-    {"api_id_fraction", topic::z2_camera, R"({"api_id":5002.5})", "", "api_id in the request header must be an integer"},
+    {"api_id_fraction", topic::z2_camera, R"({"api_id":5002.5})", "",
+     "api_id in the request header must be an integer"},
     {"api_id_beyond_32_bits", topic::loco, R"({"api_id":18446744073709551615})", "",
      "api_id 18446744073709551615 in the request header is out of the 32-bit range"},
     {"unknown_motion_api", topic::loco, header(2002), "", "unknown api_id 2002 for the motion service"},
@@ -169,11 +171,13 @@ const BadRequest bad_requests[] = {
     {"body_without_enable_color", topic::vision, header(3000), R"({"enable_position":true})",
      "body is missing the key 'enable_color'"},
     {"mode_out_of_range", topic::loco, header(2000), R"({"mode":5})", "'mode' value 5 is not a RobotMode"},
-    {"hand_action_out_of_range", topic::loco, header(2015), R"({"hand_action":2})", "'hand_action' value 2 is not a HandAction"},
+    {"hand_action_out_of_range", topic::loco, header(2015), R"({"hand_action":2})",
+     "'hand_action' value 2 is not a HandAction"},
     {"hand_type_unassigned", topic::loco, header(2013), R"({"finger_params":[],"hand_index":0,"hand_type":1})",
      "'hand_type' value 1 is not a TarselHandType"},
     {"camera_mode_out_of_range", topic::z2_camera, header(5001), R"({"mode":-1})", "'mode' is out of range 0..3"},
-    {"colour_out_of_range", topic::light_control, header(2000), R"({"r":0,"g":300,"b":0})", "'g' is out of range 0..255"},
+    {"colour_out_of_range", topic::light_control, header(2000), R"({"r":0,"g":300,"b":0})",
+     "'g' is out of range 0..255"},
     // A NUL ends the text for nlohmann, so what follows it would otherwise pass unread.
     {"header_nul_then_garbage", topic::loco, "{\"api_id\":2001}\0garbage"s, R"({"vx":0,"vy":0,"vyaw":0})",
      "request header is not a JSON object: it holds a NUL byte"},
@@ -184,7 +188,8 @@ const BadRequest bad_requests[] = {
     {"speed_beyond_any_robot", topic::loco, header(2001), R"({"vx":1e308,"vy":0,"vyaw":0})",
      "'vx' is out of range -1000..1000"},
     {"trajectory_path_too_long", topic::loco, header(2032),
-     json{{"traj_file_path", std::string(5000, 'p')}, {"model", json::object()}}.dump(), "'traj_file_path' is longer than 4096 bytes"},
+     json{{"traj_file_path", std::string(5000, 'p')}, {"model", json::object()}}.dump(),
+     "'traj_file_path' is longer than 4096 bytes"},
 };
 
 class RawBadRequest : public testing::TestWithParam<BadRequest> {};
@@ -209,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Requests, RawBadRequest, testing::ValuesIn(bad_requests
 
 // Every bad request once, so a test needs no other test to have run before it.
 void send_every_bad_request(const Session& s) {
-  for (const BadRequest& bad : bad_requests) s.peer.exchange(bad.service, {unique_uuid(bad.name), bad.header, bad.body});
+  for (const BadRequest& bad : bad_requests)
+    s.peer.exchange(bad.service, {unique_uuid(bad.name), bad.header, bad.body});
 }
 
 TEST(RawRequests, NormalCallsOfEveryServiceAreAnsweredAfterBadOnes) {
@@ -228,7 +234,8 @@ TEST(RawRequests, NormalCallsOfEveryServiceAreAnsweredAfterBadOnes) {
   };
   for (const auto& [service, api_id, body] : calls) {
     SCOPED_TRACE(std::string(service) + " " + std::to_string(api_id));
-    auto client = dds::RpcClient::create({std::string(service), tarsel::Duration::from_secs(5), tarsel::Duration::from_millis(0), 0});
+    auto client = dds::RpcClient::create(
+        {std::string(service), tarsel::Duration::from_secs(5), tarsel::Duration::from_millis(0), 0});
     ASSERT_TRUE(client);
     const auto give_up = Clock::now() + 10s;
     while (!(*client)->service_matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
@@ -265,8 +272,8 @@ TEST(RawRequests, GripperMessagesAreLoggedWhateverTheirValues) {
   for (const auto& command : commands) {
     ASSERT_TRUE((*writer)->write(&command));
     EXPECT_TRUE(s.sim.line_starting(
-        tarsel::sim::str("rt/gripper_control hand=", int{command.hand}, " position=", command.position, " force=",
-                         command.force, " speed=", command.speed),
+        tarsel::sim::str("rt/gripper_control hand=", int{command.hand}, " position=", command.position,
+                         " force=", command.force, " speed=", command.speed),
         10s));
   }
   EXPECT_EQ(status_of(*s.peer.exchange(topic::loco, {unique_uuid("after-gripper"), header(2017), ""})), 0);

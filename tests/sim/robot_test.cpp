@@ -50,24 +50,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"header_not_json", topic::loco, "api_id=2017", "", "request header is not a JSON object"},
         BadCase{"missing_api_id", topic::loco, R"({"id":2017})", "", "request header has no api_id"},
-        BadCase{"text_api_id", topic::loco, R"({"api_id":"2017"})", "", "api_id in the request header must be an integer"},
+        BadCase{"text_api_id", topic::loco, R"({"api_id":"2017"})", "",
+                "api_id in the request header must be an integer"},
         BadCase{"unknown_api", topic::loco, header(2002), "", "unknown api_id 2002 for the motion service"},
-        BadCase{"unknown_api_elsewhere", topic::z2_camera, header(2000), "", "unknown api_id 2000 for the camera service"},
+        BadCase{"unknown_api_elsewhere", topic::z2_camera, header(2000), "",
+                "unknown api_id 2000 for the camera service"},
         BadCase{"body_not_json", topic::loco, header(2000), "{\"mode\":", "request body is not valid JSON"},
         BadCase{"body_not_object", topic::loco, header(2000), "[2]", "request body must be a JSON object"},
         BadCase{"missing_key", topic::loco, header(2001), R"({"vx":0.1,"vy":0})", "body is missing the key 'vyaw'"},
         BadCase{"wrong_type", topic::loco, header(2026), R"({"enable":1})", "'enable' must be true or false"},
         BadCase{"mode_out_of_range", topic::loco, header(2000), R"({"mode":9})", "'mode' value 9 is not a RobotMode"},
         BadCase{"mode_unknown", topic::loco, header(2000), R"({"mode":-1})", "'mode' UNKNOWN cannot be entered"},
-        BadCase{"frame_out_of_range", topic::loco, header(2011), R"({"dst":6,"src":0})", "'dst' value 6 is not a Frame"},
-        BadCase{"dance_out_of_range", topic::loco, header(2016), R"({"dance_id":8})", "'dance_id' value 8 is not a DanceId"},
+        BadCase{"frame_out_of_range", topic::loco, header(2011), R"({"dst":6,"src":0})",
+                "'dst' value 6 is not a Frame"},
+        BadCase{"dance_out_of_range", topic::loco, header(2016), R"({"dance_id":8})",
+                "'dance_id' value 8 is not a DanceId"},
         BadCase{"colour_out_of_range", topic::light_control, header(2000), R"({"r":256,"g":0,"b":0})",
                 "'r' is out of range 0..255"},
-        BadCase{"camera_mode_out_of_range", topic::z2_camera, header(5001), R"({"mode":4})", "'mode' is out of range 0..3"},
+        BadCase{"camera_mode_out_of_range", topic::z2_camera, header(5001), R"({"mode":4})",
+                "'mode' is out of range 0..3"},
         BadCase{"unknown_tid", topic::loco, header(2033), R"({"tid":"traj-7"})", "unknown trajectory id 'traj-7'"},
         BadCase{"switch_without_switch_on", topic::loco, header(2012), "{}", "body is missing the key 'switch_on'"},
-        BadCase{"sound_path_not_text", topic::loco, header(2020), R"({"sound_file_path":7})", "'sound_file_path' must be a string"},
-        BadCase{"kick_start_not_boolean", topic::loco, header(2038), R"({"start":"yes"})", "'start' must be true or false"},
+        BadCase{"sound_path_not_text", topic::loco, header(2020), R"({"sound_file_path":7})",
+                "'sound_file_path' must be a string"},
+        BadCase{"kick_start_not_boolean", topic::loco, header(2038), R"({"start":"yes"})",
+                "'start' must be true or false"},
         // nlohmann reads a NUL as the end of the text, so these would pass as their first part.
         BadCase{"header_nul_then_garbage", topic::loco, "{\"api_id\":2017}\0garbage"s, "",
                 "request header is not a JSON object: it holds a NUL byte"},
@@ -78,10 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "request body is not valid JSON: it holds a NUL byte"},
         BadCase{"body_nul_inside_string", topic::loco, header(2028), "{\"traj_file_path\":\"a\0b\"}"s,
                 "request body is not valid JSON: it holds a NUL byte"},
-        BadCase{"body_only_nul", topic::loco, header(2017), "\0"s, "request body is not valid JSON: it holds a NUL byte"},
-        BadCase{"body_blank_then_nul", topic::loco, header(2017), "  \0"s, "request body is not valid JSON: it holds a NUL byte"},
-        BadCase{"speed_huge", topic::loco, header(2001), R"({"vx":0,"vy":1e308,"vyaw":0})", "'vy' is out of range -1000..1000"},
-        BadCase{"turn_huge", topic::loco, header(2001), R"({"vx":0,"vy":0,"vyaw":-1000.5})", "'vyaw' is out of range -1000..1000"},
+        BadCase{"body_only_nul", topic::loco, header(2017), "\0"s,
+                "request body is not valid JSON: it holds a NUL byte"},
+        BadCase{"body_blank_then_nul", topic::loco, header(2017), "  \0"s,
+                "request body is not valid JSON: it holds a NUL byte"},
+        BadCase{"speed_huge", topic::loco, header(2001), R"({"vx":0,"vy":1e308,"vyaw":0})",
+                "'vy' is out of range -1000..1000"},
+        BadCase{"turn_huge", topic::loco, header(2001), R"({"vx":0,"vy":0,"vyaw":-1000.5})",
+                "'vyaw' is out of range -1000..1000"},
         BadCase{"trajectory_path_too_long", topic::loco, header(2032),
                 json{{"traj_file_path", std::string(4097, 'p')}, {"model", json::object()}}.dump(),
                 "'traj_file_path' is longer than 4096 bytes"}),
@@ -204,20 +215,22 @@ TEST_P(NonFiniteState, IsRefusedAndTheStateStaysFinite) {
   EXPECT_EQ(refused.body, bad.message);
   // Body in the left foot's frame: 0.5 m/s for 4 s; the head in the body's stays level.
   EXPECT_NEAR(transform(R"({"dst":0,"src":4})", start + 4s)["position"]["x"].get<double>(), 2.0, 1e-9);
-  EXPECT_EQ(transform(R"({"dst":1,"src":0})", start + 4s)["orientation"], json::parse(R"({"x":0.0,"y":0.0,"z":0.0,"w":1.0})"));
+  EXPECT_EQ(transform(R"({"dst":1,"src":0})", start + 4s)["orientation"],
+            json::parse(R"({"x":0.0,"y":0.0,"z":0.0,"w":1.0})"));
   ASSERT_EQ(call(robot, topic::loco, 2031, "", start + 5s).status, 0);
   EXPECT_NEAR(transform(R"({"dst":0,"src":4})", start + 5s)["position"]["x"].get<double>(), 0.0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, NonFiniteState,
-    testing::Values(NonFiniteCase{"walk_beyond_double", 2001, R"({"vx":1e400,"vy":0,"vyaw":0})", "request body is not valid JSON"},
-                    NonFiniteCase{"walk_at_1e308", 2001, R"({"vx":1e308,"vy":1e308,"vyaw":0})", "'vx' is out of range -1000..1000"},
-                    NonFiniteCase{"sidestep_at_minus_1e308", 2001, R"({"vx":0,"vy":-1e308,"vyaw":0})",
-                                  "'vy' is out of range -1000..1000"},
-                    NonFiniteCase{"turn_at_1e308", 2001, R"({"vx":0,"vy":0,"vyaw":1e308})", "'vyaw' is out of range -1000..1000"},
-                    NonFiniteCase{"head_pitch_beyond_double", 2004, R"({"pitch":1e999,"yaw":0})", "request body is not valid JSON"},
-                    NonFiniteCase{"head_yaw_beyond_double", 2004, R"({"pitch":0,"yaw":-1e999})", "request body is not valid JSON"}),
+    testing::Values(
+        NonFiniteCase{"walk_beyond_double", 2001, R"({"vx":1e400,"vy":0,"vyaw":0})", "request body is not valid JSON"},
+        NonFiniteCase{"walk_at_1e308", 2001, R"({"vx":1e308,"vy":1e308,"vyaw":0})", "'vx' is out of range -1000..1000"},
+        NonFiniteCase{"sidestep_at_minus_1e308", 2001, R"({"vx":0,"vy":-1e308,"vyaw":0})",
+                      "'vy' is out of range -1000..1000"},
+        NonFiniteCase{"turn_at_1e308", 2001, R"({"vx":0,"vy":0,"vyaw":1e308})", "'vyaw' is out of range -1000..1000"},
+        NonFiniteCase{"head_pitch_beyond_double", 2004, R"({"pitch":1e999,"yaw":0})", "request body is not valid JSON"},
+        NonFiniteCase{"head_yaw_beyond_double", 2004, R"({"pitch":0,"yaw":-1e999})", "request body is not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Robot, TheFastestWalkAndTurnForACenturyKeepOdometryFiniteAndResetRecovers) {
@@ -276,7 +289,9 @@ TEST_P(Bound, IsRefusedWithAMessageUntilThereIsRoom) {
 }
 
 const std::string longest_path_traj =
-    json{{"traj_file_path", "/" + std::string(4095, 'p')}, {"model", {{"file_path", "m"}, {"params", json::array()}, {"joint_order", 0}}}}.dump();
+    json{{"traj_file_path", "/" + std::string(4095, 'p')},
+         {"model", {{"file_path", "m"}, {"params", json::array()}, {"joint_order", 0}}}}
+        .dump();
 const char* const actions_full = "64 actions are on show, the most the robot keeps; wait for one to end";
 const std::string wave = R"({"hand_action":0,"hand_index":1})";
 
@@ -284,13 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, Bound,
     testing::Values(
         BoundCase{"trajectories", 2032, longest_path_traj, 64, 2032, longest_path_traj, 409,
-                  "64 trajectories are loaded, the most the robot keeps; unload one first", 0s, 2034, R"({"tid":"traj-1"})"},
+                  "64 trajectories are loaded, the most the robot keeps; unload one first", 0s, 2034,
+                  R"({"tid":"traj-1"})"},
         BoundCase{"waves", 2005, wave, 64, 2005, wave, 409, actions_full, 3s, 0, ""},
         BoundCase{"dance_after_waves", 2005, wave, 64, 2016, R"({"dance_id":1})", 409, actions_full, 3s, 0, ""},
-        BoundCase{"replays", 2028, R"({"traj_file_path":"/tmp/r.npz"})", 64, 2015, R"({"hand_action":0})", 409, actions_full,
-                  3s, 0, ""},
-        BoundCase{"hand_moves", 2037, R"({"left_target_posture":{},"right_target_posture":{},"time_millis":10})", 64, 2028,
-                  R"({"traj_file_path":"/tmp/r.npz"})", 409, actions_full, 3s, 0, ""}),
+        BoundCase{"replays", 2028, R"({"traj_file_path":"/tmp/r.npz"})", 64, 2015, R"({"hand_action":0})", 409,
+                  actions_full, 3s, 0, ""},
+        BoundCase{"hand_moves", 2037, R"({"left_target_posture":{},"right_target_posture":{},"time_millis":10})", 64,
+                  2028, R"({"traj_file_path":"/tmp/r.npz"})", 409, actions_full, 3s, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Robot, ARefusedDanceLeavesTheDanceOnShow) {

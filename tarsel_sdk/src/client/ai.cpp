@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "types/json_writer.h"
 #include "dds/topics.h"
 #include "types/expected_macros.h"
+#include "types/json_writer.h"
 
 namespace tarsel {
 namespace {

@@ -113,29 +113,40 @@ Result<void> TarselClient::push_up() { return send(*rpc_, Api::push_up); }
 Result<void> TarselClient::move_hand_end_effector(const Posture& target_posture, std::int32_t time_millis,
                                                   Hand hand_index) {
   return send(*rpc_, Api::move_hand_end_effector,
-              {{"hand_index", hand_index}, {"has_aux", false}, {"new_version", false},
-               {"target_posture", json_value(target_posture)}, {"time_millis", time_millis}});
+              {{"hand_index", hand_index},
+               {"has_aux", false},
+               {"new_version", false},
+               {"target_posture", json_value(target_posture)},
+               {"time_millis", time_millis}});
 }
 
 Result<void> TarselClient::move_hand_end_effector_v2(const Posture& target_posture, std::int32_t time_millis,
                                                      Hand hand_index) {
   return send(*rpc_, Api::move_hand_end_effector,
-              {{"hand_index", hand_index}, {"has_aux", false}, {"new_version", true},
-               {"target_posture", json_value(target_posture)}, {"time_millis", time_millis}});
+              {{"hand_index", hand_index},
+               {"has_aux", false},
+               {"new_version", true},
+               {"target_posture", json_value(target_posture)},
+               {"time_millis", time_millis}});
 }
 
 Result<void> TarselClient::move_hand_end_effector_with_aux(const Posture& target_posture, const Posture& aux_posture,
                                                            std::int32_t time_millis, Hand hand_index) {
   return send(*rpc_, Api::move_hand_end_effector,
-              {{"aux_posture", json_value(aux_posture)}, {"hand_index", hand_index}, {"has_aux", true},
-               {"new_version", false}, {"target_posture", json_value(target_posture)}, {"time_millis", time_millis}});
+              {{"aux_posture", json_value(aux_posture)},
+               {"hand_index", hand_index},
+               {"has_aux", true},
+               {"new_version", false},
+               {"target_posture", json_value(target_posture)},
+               {"time_millis", time_millis}});
 }
 
 Result<void> TarselClient::move_dual_hand_end_effector(const Posture& left_target_posture,
                                                        const Posture& right_target_posture, std::int32_t time_millis) {
   return send(*rpc_, Api::move_dual_hand_end_effector,
               {{"left_target_posture", json_value(left_target_posture)},
-               {"right_target_posture", json_value(right_target_posture)}, {"time_millis", time_millis}});
+               {"right_target_posture", json_value(right_target_posture)},
+               {"time_millis", time_millis}});
 }
 
 Result<void> TarselClient::stop_hand_end_effector() { return send(*rpc_, Api::stop_hand_end_effector); }

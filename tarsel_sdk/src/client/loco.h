@@ -102,8 +102,7 @@ class TarselClient {
   Result<void> handshake(HandAction action);
   Result<void> control_dexterous_hand(std::span<const DexterousFingerParameter> finger_params, Hand hand_index,
                                       TarselHandType hand_type);
-  Result<void> control_dexterous_hand_default(std::span<const DexterousFingerParameter> finger_params,
-                                              Hand hand_index);
+  Result<void> control_dexterous_hand_default(std::span<const DexterousFingerParameter> finger_params, Hand hand_index);
   Result<void> dance(DanceId dance_id);
   Result<void> whole_body_dance(WholeBodyDanceId dance_id);
   Result<void> play_sound(std::string sound_file_path);
@@ -129,7 +128,10 @@ class TarselClient {
  private:
   TarselClient(std::shared_ptr<dds::RpcClient> rpc, dds::DdsPublisher<dds::GripperControl> gripper,
                dds::DdsPublisher<dds::LightControlMsg> light, dds::DdsPublisher<dds::SafeMode> safe_mode)
-      : rpc_(std::move(rpc)), gripper_(std::move(gripper)), light_(std::move(light)), safe_mode_(std::move(safe_mode)) {}
+      : rpc_(std::move(rpc)),
+        gripper_(std::move(gripper)),
+        light_(std::move(light)),
+        safe_mode_(std::move(safe_mode)) {}
 
   std::shared_ptr<dds::RpcClient> rpc_;
   dds::DdsPublisher<dds::GripperControl> gripper_;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "types/json_writer.h"
 #include "dds/topics.h"
 #include "types/expected_macros.h"
 #include "types/json_reader.h"
+#include "types/json_writer.h"
 
 namespace tarsel {
 namespace {

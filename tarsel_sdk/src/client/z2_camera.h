@@ -33,7 +33,8 @@ template <> struct EnumInfo<CameraSetMode> {
   using E = CameraSetMode;
   static constexpr std::string_view name = "CameraSetMode";
   static constexpr std::array<EnumMember<E>, 4> members{{
-      {"CAMERA_MODE_NORMAL", E::normal}, {"CAMERA_MODE_HIGH_RESOLUTION", E::high_resolution},
+      {"CAMERA_MODE_NORMAL", E::normal},
+      {"CAMERA_MODE_HIGH_RESOLUTION", E::high_resolution},
       {"CAMERA_MODE_NORMAL_ENABLE", E::normal_enable},
       {"CAMERA_MODE_HIGH_RESOLUTION_ENABLE", E::high_resolution_enable},
   }};
@@ -43,8 +44,10 @@ template <> struct EnumInfo<CameraControlStatus> {
   using E = CameraControlStatus;
   static constexpr std::string_view name = "CameraControlStatus";
   static constexpr std::array<EnumMember<E>, 4> members{{
-      {"CAMERA_STATUS_NORMAL", E::normal}, {"CAMERA_STATUS_HIGH_RESOLUTION", E::high_resolution},
-      {"CAMERA_STATUS_ERROR", E::error}, {"CAMERA_STATUS_NULL", E::null},
+      {"CAMERA_STATUS_NORMAL", E::normal},
+      {"CAMERA_STATUS_HIGH_RESOLUTION", E::high_resolution},
+      {"CAMERA_STATUS_ERROR", E::error},
+      {"CAMERA_STATUS_NULL", E::null},
   }};
 };
 

@@ -10,9 +10,9 @@
 #include <fastcdr/Cdr.h>
 #include <fastcdr/FastBuffer.h>
 #include <fastcdr/exceptions/Exception.h>
-#include <fastdds/dds/topic/TopicDataType.hpp>
 #include <fastdds/rtps/common/InstanceHandle.h>
 #include <fastdds/rtps/common/SerializedPayload.h>
+#include <fastdds/dds/topic/TopicDataType.hpp>
 
 #include "types/text.h"
 
@@ -32,18 +32,14 @@ concept message_of = std::same_as<std::remove_const_t<M>, T>;
 // Each message's fields, once, in wire order: sizing, writing and reading all walk this list.
 // A visitor returns false to stop the walk.
 template <class M, class F>
-  requires message_of<M, RpcReqMsg> || message_of<M, RpcRespMsg>
-bool fields(M& m, F& f) {
-  return f(m.uuid) && f(m.header) && f(m.body);
-}
+requires message_of<M, RpcReqMsg> || message_of<M, RpcRespMsg>
+bool fields(M& m, F& f) { return f(m.uuid) && f(m.header) && f(m.body); }
 
 template <message_of<GripperControl> M, class F> bool fields(M& m, F& f) {
   return f(m.hand) && f(m.position) && f(m.force) && f(m.speed);
 }
 
-template <message_of<LightControlMsg> M, class F> bool fields(M& m, F& f) {
-  return f(m.r) && f(m.g) && f(m.b);
-}
+template <message_of<LightControlMsg> M, class F> bool fields(M& m, F& f) { return f(m.r) && f(m.g) && f(m.b); }
 
 template <message_of<SafeMode> M, class F> bool fields(M& m, F& f) { return f(m.data); }
 
@@ -52,7 +48,7 @@ struct Sizer {
   std::size_t position = 0;
 
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   bool operator()(T) {
     position += cdr::Cdr::alignment(position, sizeof(T)) + sizeof(T);
     return true;
@@ -70,7 +66,7 @@ struct Writer {
   cdr::Cdr& out;
 
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   bool operator()(T value) {
     out << value;
     return true;
@@ -109,7 +105,7 @@ struct Reader {
   cdr::Cdr& in;
 
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   bool operator()(T& value) {
     in >> value;
     return true;
@@ -143,8 +139,7 @@ struct Reader {
 // Only these two say a byte order Fast CDR can read plainly: PL_CDR (which Fast CDR 1.0 also
 // takes) and the XCDR2 identifiers carry a different body.
 bool readable_encapsulation(std::span<const std::uint8_t> payload) {
-  return payload.size() >= encapsulation_size && payload[0] == 0x00 &&
-         (payload[1] == 0x00 || payload[1] == 0x01);
+  return payload.size() >= encapsulation_size && payload[0] == 0x00 && (payload[1] == 0x00 || payload[1] == 0x01);
 }
 
 // What Fast DDS preallocates per sample; it grows a buffer for a bigger sample. RPC texts are
@@ -230,8 +225,7 @@ template <class Msg> std::vector<std::uint8_t> encode(const Msg& message) {
 template <class Msg> std::optional<Msg> decode(std::span<const std::uint8_t> payload) {
   if (!readable_encapsulation(payload)) return std::nullopt;
   // Fast CDR wants a mutable buffer but only reads from it here.
-  cdr::FastBuffer buffer(reinterpret_cast<char*>(const_cast<std::uint8_t*>(payload.data())),
-                         payload.size());
+  cdr::FastBuffer buffer(reinterpret_cast<char*>(const_cast<std::uint8_t*>(payload.data())), payload.size());
   cdr::Cdr reader(buffer, cdr::Cdr::DEFAULT_ENDIAN, cdr::Cdr::DDS_CDR);
   try {
     // Sets the byte order; the option bytes (Cyclone's padding count) need no action, as bytes
@@ -263,11 +257,11 @@ template <class Msg> eprosima::fastdds::dds::TypeSupport type_support() {
   return eprosima::fastdds::dds::TypeSupport(new MessageType<Msg>());
 }
 
-#define TARSEL_MESSAGE(Msg)                                                              \
-  template std::size_t encoded_size<Msg>(const Msg&);                                   \
-  template bool encode_into<Msg>(const Msg&, std::span<std::uint8_t>);                  \
-  template std::vector<std::uint8_t> encode<Msg>(const Msg&);                           \
-  template std::optional<Msg> decode<Msg>(std::span<const std::uint8_t>);               \
+#define TARSEL_MESSAGE(Msg)                                               \
+  template std::size_t encoded_size<Msg>(const Msg&);                     \
+  template bool encode_into<Msg>(const Msg&, std::span<std::uint8_t>);    \
+  template std::vector<std::uint8_t> encode<Msg>(const Msg&);             \
+  template std::optional<Msg> decode<Msg>(std::span<const std::uint8_t>); \
   template eprosima::fastdds::dds::TypeSupport type_support<Msg>();
 
 TARSEL_MESSAGE(RpcReqMsg)

@@ -1,5 +1,8 @@
 #include "dds/node.h"
 
+#include <fastdds/rtps/attributes/ServerAttributes.h>
+#include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
+#include <fastrtps/utils/IPLocator.h>
 #include <fastdds/dds/domain/DomainParticipant.hpp>
 #include <fastdds/dds/domain/DomainParticipantFactory.hpp>
 #include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
@@ -16,11 +19,8 @@
 #include <fastdds/dds/topic/ContentFilteredTopic.hpp>
 #include <fastdds/dds/topic/IContentFilterFactory.hpp>
 #include <fastdds/dds/topic/Topic.hpp>
-#include <fastdds/rtps/attributes/ServerAttributes.h>
-#include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastdds/statistics/dds/domain/DomainParticipant.hpp>
 #include <fastdds/statistics/topic_names.hpp>
-#include <fastrtps/utils/IPLocator.h>
 
 #include <algorithm>
 #include <atomic>
@@ -140,8 +140,8 @@ void load_default_profiles_unheard() {
        {st::HISTORY_LATENCY_TOPIC, st::NETWORK_LATENCY_TOPIC, st::PUBLICATION_THROUGHPUT_TOPIC,
         st::SUBSCRIPTION_THROUGHPUT_TOPIC, st::RTPS_SENT_TOPIC, st::RTPS_LOST_TOPIC, st::RESENT_DATAS_TOPIC,
         st::HEARTBEAT_COUNT_TOPIC, st::ACKNACK_COUNT_TOPIC, st::NACKFRAG_COUNT_TOPIC, st::GAP_COUNT_TOPIC,
-        st::DATA_COUNT_TOPIC, st::PDP_PACKETS_TOPIC, st::EDP_PACKETS_TOPIC, st::DISCOVERY_TOPIC,
-        st::SAMPLE_DATAS_TOPIC, st::PHYSICAL_DATA_TOPIC}) {
+        st::DATA_COUNT_TOPIC, st::PDP_PACKETS_TOPIC, st::EDP_PACKETS_TOPIC, st::DISCOVERY_TOPIC, st::SAMPLE_DATAS_TOPIC,
+        st::PHYSICAL_DATA_TOPIC}) {
     statistics->disable_statistics_datawriter(topic);
   }
 }
@@ -260,8 +260,8 @@ class TopicReader::Gate final : public fdds::IContentFilterFactory {
     }
     gate->registered_ = true;
     // The expression is ours to read; Fast DDS takes an empty one as "no filter".
-    gate->filtered_ = node.participant().create_contentfilteredtopic(topic.get_name() + " gated " + id, &topic,
-                                                                     "uuid", {}, gate->class_name_.c_str());
+    gate->filtered_ = node.participant().create_contentfilteredtopic(topic.get_name() + " gated " + id, &topic, "uuid",
+                                                                     {}, gate->class_name_.c_str());
     if (!gate->filtered_) {
       return fail(DdsError::SubscriberCreationFailed{topic.get_name(), "Fast DDS could not create the filtered topic"});
     }

@@ -80,7 +80,8 @@ class TopicWriter {
 // A data reader and its topic, the reading side of TopicWriter.
 class TopicReader {
  public:
-  template <class Msg> static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const TopicSpec<Msg>& spec) {
+  template <class Msg>
+  static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const TopicSpec<Msg>& spec) {
     return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos, nullptr);
   }
   // A reader that stores only the samples `gate` lets through, judged on their bytes as they
@@ -106,8 +107,8 @@ class TopicReader {
 
   static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const std::string& name,
                                                    std::string_view type_name,
-                                                   const eprosima::fastdds::dds::TypeSupport& type,
-                                                   const TopicQos& qos, eprosima::fastdds::dds::IContentFilter* gate);
+                                                   const eprosima::fastdds::dds::TypeSupport& type, const TopicQos& qos,
+                                                   eprosima::fastdds::dds::IContentFilter* gate);
   TopicReader(DdsNode node, eprosima::fastdds::dds::Topic* topic, std::unique_ptr<Gate> gate,
               eprosima::fastdds::dds::DataReader* reader);
 

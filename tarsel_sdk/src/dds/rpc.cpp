@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <random>
-#include <span>
 #include <charconv>
 #include <chrono>
+#include <random>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -186,8 +186,10 @@ std::string preview_for_log(std::string_view text, std::size_t max_chars) {
   }
   std::string preview;
   for (char c : text.substr(0, end)) {
-    if (c == '\n') preview += "\\n";
-    else preview += c;
+    if (c == '\n')
+      preview += "\\n";
+    else
+      preview += c;
   }
   if (end < text.size()) preview += "...";
   return preview;
@@ -216,8 +218,8 @@ Result<std::shared_ptr<RpcClient>> RpcClient::create(RpcClientOptions options) {
   TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter::open(node, request, writer_qos));
   auto gate = std::make_unique<AnswerGate>(base);
   TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open_gated(node, response_topic(base), *gate));
-  return std::shared_ptr<RpcClient>(new RpcClient(std::move(options), std::move(base), std::move(node),
-                                                  std::move(gate), std::move(writer), std::move(reader)));
+  return std::shared_ptr<RpcClient>(new RpcClient(std::move(options), std::move(base), std::move(node), std::move(gate),
+                                                  std::move(writer), std::move(reader)));
 }
 
 RpcClient::RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<AnswerGate> gate,

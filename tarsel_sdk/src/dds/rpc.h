@@ -87,30 +87,30 @@ class RpcClient {
     return decode_response_body<R>(answer);
   }
 
-  template <class Api> requires std::is_enum_v<Api>
-  Result<void> call_void(Api api, std::string body) {
+  template <class Api>
+  requires std::is_enum_v<Api> Result<void> call_void(Api api, std::string body) {
     return discard(call_with_body<EmptyResponse>(api_number(api), std::move(body), std::nullopt));
   }
-  template <class Api> requires std::is_enum_v<Api>
-  Result<void> call_void_with_timeout(Api api, std::string body, Duration timeout) {
+  template <class Api>
+  requires std::is_enum_v<Api> Result<void> call_void_with_timeout(Api api, std::string body, Duration timeout) {
     return discard(call_with_body<EmptyResponse>(api_number(api), std::move(body), timeout));
   }
-  template <ResponseRecord R, class Api> requires std::is_enum_v<Api>
-  Result<R> call_response(Api api, std::string body) {
+  template <ResponseRecord R, class Api>
+  requires std::is_enum_v<Api> Result<R> call_response(Api api, std::string body) {
     return call_with_body<R>(api_number(api), std::move(body), std::nullopt);
   }
   // The parameter record as its JSON text, for a call without an answer; a record that cannot
   // be written sends nothing.
-  template <class Api, class Param> requires std::is_enum_v<Api>
-  Result<void> call_serialized_void(Api api, const Param& param) {
+  template <class Api, class Param>
+  requires std::is_enum_v<Api> Result<void> call_serialized_void(Api api, const Param& param) {
     std::expected<std::string, std::string> body = param.to_json();
     if (!body) return fail(TarselError::Serialization{std::move(body).error()});
     return call_void(api, *std::move(body));
   }
   // The parameter record as its JSON text (Param::to_json gives the text or the writer's
   // message); a record that cannot be written sends nothing.
-  template <ResponseRecord R, class Api, class Param> requires std::is_enum_v<Api>
-  Result<R> call_serialized_response(Api api, const Param& param) {
+  template <ResponseRecord R, class Api, class Param>
+  requires std::is_enum_v<Api> Result<R> call_serialized_response(Api api, const Param& param) {
     std::expected<std::string, std::string> body = param.to_json();
     if (!body) return fail(TarselError::Serialization{std::move(body).error()});
     return call_response<R>(api, *std::move(body));

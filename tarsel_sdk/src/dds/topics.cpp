@@ -36,30 +36,27 @@ fdds::DurabilityQosPolicy transient_local() {
 
 TopicQos qos_of(QosProfile profile) {
   switch (profile) {
-    case QosProfile::reliable_10:
-      return {reliable(), history(fdds::KEEP_LAST_HISTORY_QOS), std::nullopt};
+    case QosProfile::reliable_10: return {reliable(), history(fdds::KEEP_LAST_HISTORY_QOS), std::nullopt};
     case QosProfile::reliable_10_transient:
       return {reliable(), history(fdds::KEEP_LAST_HISTORY_QOS), transient_local()};
-    case QosProfile::reliable_all:
-      return {reliable(), history(fdds::KEEP_ALL_HISTORY_QOS), std::nullopt};
+    case QosProfile::reliable_all: return {reliable(), history(fdds::KEEP_ALL_HISTORY_QOS), std::nullopt};
   }
   return {};
 }
 
 Result<fdds::Topic*> create_topic(fdds::DomainParticipant& participant, const std::string& name,
-                                  std::string_view type_name, const fdds::TypeSupport& type,
-                                  const TopicQos& qos) {
+                                  std::string_view type_name, const fdds::TypeSupport& type, const TopicQos& qos) {
   if (participant.register_type(type, std::string(type_name)) != ReturnCode_t::RETCODE_OK) {
-    return fail(DdsError::InitializationFailed{"Fast DDS refused to register type " +
-                                               std::string(type_name) + " for topic '" + name + "'"});
+    return fail(DdsError::InitializationFailed{"Fast DDS refused to register type " + std::string(type_name) +
+                                               " for topic '" + name + "'"});
   }
   // Built from nothing, not from the participant's default, which an XML profile can change.
   fdds::TopicQos topic_qos;
   qos.apply_to(topic_qos);
   fdds::Topic* topic = participant.create_topic(name, std::string(type_name), topic_qos);
   if (!topic) {
-    return fail(DdsError::InitializationFailed{"Fast DDS could not create topic '" + name +
-                                               "' of type " + std::string(type_name)});
+    return fail(DdsError::InitializationFailed{"Fast DDS could not create topic '" + name + "' of type " +
+                                               std::string(type_name)});
   }
   return topic;
 }
@@ -71,14 +68,8 @@ TopicSpec<RpcRespMsg> response_topic(std::string_view base) {
   return {std::string(base) + "Resp", qos_of(response_profile)};
 }
 
-TopicSpec<GripperControl> gripper_control_topic() {
-  return {"rt/gripper_control", qos_of(QosProfile::reliable_10)};
-}
-TopicSpec<LightControlMsg> light_control_topic() {
-  return {"rt/light_control", qos_of(QosProfile::reliable_10)};
-}
-TopicSpec<SafeMode> safe_mode_topic() {
-  return {"rt/enter_safe_mode", qos_of(QosProfile::reliable_all)};
-}
+TopicSpec<GripperControl> gripper_control_topic() { return {"rt/gripper_control", qos_of(QosProfile::reliable_10)}; }
+TopicSpec<LightControlMsg> light_control_topic() { return {"rt/light_control", qos_of(QosProfile::reliable_10)}; }
+TopicSpec<SafeMode> safe_mode_topic() { return {"rt/enter_safe_mode", qos_of(QosProfile::reliable_all)}; }
 
 }  // namespace tarsel::dds

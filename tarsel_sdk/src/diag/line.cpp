@@ -48,8 +48,7 @@ void append_time(spdlog::memory_buf_t& dest, spdlog::log_clock::time_point time)
   tm utc{};
   gmtime_r(&t, &utc);
   fmt::format_to(std::back_inserter(dest), "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}Z", utc.tm_year + 1900,
-                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                 (since_epoch - secs).count());
+                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, (since_epoch - secs).count());
 }
 
 class LineFormatter final : public spdlog::formatter {
@@ -78,9 +77,7 @@ class LineFormatter final : public spdlog::formatter {
     append(dest, "\n");
   }
 
-  std::unique_ptr<spdlog::formatter> clone() const override {
-    return std::make_unique<LineFormatter>(colour_);
-  }
+  std::unique_ptr<spdlog::formatter> clone() const override { return std::make_unique<LineFormatter>(colour_); }
 
  private:
   template <class Write> void styled(spdlog::memory_buf_t& dest, std::string_view style, Write write) const {
@@ -114,9 +111,7 @@ class StderrSink final : public spdlog::sinks::base_sink<std::mutex> {
 
 }  // namespace
 
-std::unique_ptr<spdlog::formatter> make_line_formatter(bool colour) {
-  return std::make_unique<LineFormatter>(colour);
-}
+std::unique_ptr<spdlog::formatter> make_line_formatter(bool colour) { return std::make_unique<LineFormatter>(colour); }
 
 std::shared_ptr<spdlog::sinks::sink> make_stderr_sink(bool colour) {
   auto sink = std::make_shared<StderrSink>();

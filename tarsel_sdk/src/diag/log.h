@@ -25,9 +25,7 @@ namespace detail {
 inline std::atomic<Level> max_level{Level::off};
 }  // namespace detail
 
-inline bool may_pass(Level level) {
-  return level >= detail::max_level.load(std::memory_order_relaxed);
-}
+inline bool may_pass(Level level) { return level >= detail::max_level.load(std::memory_order_relaxed); }
 
 // A named event source. Its logger is looked up, or made, on its first enabled event.
 class Target {
@@ -57,8 +55,7 @@ void emit(Target& target, Level level, std::string_view message, std::span<const
 
 inline bool enabled(Target& target, Level level) { return may_pass(level) && target.accepts(level); }
 
-inline void event(Target& target, Level level, std::string_view message,
-                  std::initializer_list<Field> fields = {}) {
+inline void event(Target& target, Level level, std::string_view message, std::initializer_list<Field> fields = {}) {
   if (may_pass(level)) emit(target, level, message, fields);
 }
 
@@ -66,8 +63,7 @@ inline void event(Target& target, Level level, std::string_view message,
 // target lets its level through.
 class Span {
  public:
-  Span(Target& target, Level level, const char* name)
-      : entered_(enabled(target, level) && enter(name)) {}
+  Span(Target& target, Level level, const char* name) : entered_(enabled(target, level) && enter(name)) {}
   ~Span() {
     if (entered_) leave();
   }

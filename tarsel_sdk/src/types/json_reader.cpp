@@ -175,8 +175,10 @@ class OutlineBuilder : public SaxPass<OutlineBuilder> {
     if (depth() == 0) {
       outline_.top = std::move(value);
     } else if (depth() == 1) {
-      if (outline_.top.get<Value::Array>()) ++outline_.length;
-      else if (wanted_) outline_.member = std::move(value);
+      if (outline_.top.get<Value::Array>())
+        ++outline_.length;
+      else if (wanted_)
+        outline_.member = std::move(value);
     }
   }
 

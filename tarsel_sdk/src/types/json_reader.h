@@ -108,8 +108,8 @@ concept ValueReader =
 
 template <ValueReader F> using read_type_t = typename std::invoke_result_t<const F&, const Value&>::value_type;
 
-template <class T> requires std::integral<T> && (!std::same_as<T, bool>)
-struct Integer {
+template <class T>
+requires std::integral<T> &&(!std::same_as<T, bool>)struct Integer {
   static constexpr std::string_view name = [] {
     constexpr std::size_t bits = sizeof(T) * 8;
     if constexpr (std::is_signed_v<T>) {
@@ -137,15 +137,18 @@ struct Integer {
 // conversion (undefined in C++).
 float nearest_float(double value);
 
-template <class T> requires std::same_as<T, float> || std::same_as<T, double>
+template <class T>
+requires std::same_as<T, float> || std::same_as<T, double>
 struct Floating {
   static constexpr std::string_view name = std::same_as<T, float> ? "f32" : "f64";
 
   // Any number; integers convert to the nearest T.
   Read<T> operator()(const Value& value) const {
     if (const auto* n = value.get<double>()) {
-      if constexpr (std::same_as<T, float>) return nearest_float(*n);
-      else return *n;
+      if constexpr (std::same_as<T, float>)
+        return nearest_float(*n);
+      else
+        return *n;
     }
     if (const auto* n = value.get<std::int64_t>()) return static_cast<T>(*n);
     if (const auto* n = value.get<std::uint64_t>()) return static_cast<T>(*n);
@@ -242,7 +245,8 @@ template <class R, class... Fs> class Record {
     std::optional<std::string> error;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (void)((index == I ? (error = assign<I>(out, value), true) : false) || ...);
-    }(Indices{});
+    }
+    (Indices{});
     return error;
   }
 
@@ -250,7 +254,8 @@ template <class R, class... Fs> class Record {
     std::optional<std::size_t> found;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (void)((std::get<I>(fields_).key == key ? (found = I, true) : false) || ...);
-    }(Indices{});
+    }
+    (Indices{});
     return found;
   }
 
@@ -258,7 +263,8 @@ template <class R, class... Fs> class Record {
     std::string_view key;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (void)((index == I ? (key = std::get<I>(fields_).key, true) : false) || ...);
-    }(Indices{});
+    }
+    (Indices{});
     return key;
   }
 

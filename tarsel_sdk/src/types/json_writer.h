@@ -26,16 +26,18 @@ struct Item {
   Item(std::nullptr_t) : data(nullptr) {}
   Item(bool value) : data(value) {}
   // Only integers that fit std::int64_t whatever their value.
-  template <std::integral I> requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < 8))
-  Item(I value) : data(std::int64_t{value}) {}
+  template <std::integral I>
+  requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < 8)) Item(I value)
+      : data(std::int64_t{value}) {}
   Item(float value) : data(value) {}
   Item(std::string value) : data(std::move(value)) {}
   Item(std::string_view value) : data(std::string(value)) {}
   Item(const char* value) : data(std::string(value)) {}
   Item(List values) : data(std::move(values)) {}
   Item(Object entries) : data(std::move(entries)) {}
-  template <class T> requires(!std::same_as<T, Item> && !std::same_as<T, Entry>)
-  Item(const std::vector<T>& values) : data(List(values.begin(), values.end())) {}
+  template <class T>
+  requires(!std::same_as<T, Item> && !std::same_as<T, Entry>) Item(const std::vector<T>& values)
+      : data(List(values.begin(), values.end())) {}
 };
 
 struct Entry {

@@ -23,14 +23,38 @@ namespace tarsel {
 enum class RobotMode : std::int32_t { unknown = -1, damping = 0, prepare = 1, walking = 2, custom = 3, soccer = 4 };
 
 enum class BodyControl : std::int32_t {
-  unknown = 0, damping, prepare, humanlike_gait, prone_body, soccer_gait, custom, get_up,
-  whole_body_dance, shoot, inside_foot, goalie, wbc_gait = 12,
+  unknown = 0,
+  damping,
+  prepare,
+  humanlike_gait,
+  prone_body,
+  soccer_gait,
+  custom,
+  get_up,
+  whole_body_dance,
+  shoot,
+  inside_foot,
+  goalie,
+  wbc_gait = 12,
 };
 
 enum class Action : std::int32_t {
-  unknown = 0, hand_shake, hand_wave, hand_control, dance_new_year, dance_nezha, dance_towards_future,
-  gesture_dabbing, gesture_ultraman, gesture_respect, gesture_cheer, gesture_lucky_cat, gesture_boxing,
-  zero_torque_drag, record_traj, run_recorded_traj = 15,
+  unknown = 0,
+  hand_shake,
+  hand_wave,
+  hand_control,
+  dance_new_year,
+  dance_nezha,
+  dance_towards_future,
+  gesture_dabbing,
+  gesture_ultraman,
+  gesture_respect,
+  gesture_cheer,
+  gesture_lucky_cat,
+  gesture_boxing,
+  zero_torque_drag,
+  record_traj,
+  run_recorded_traj = 15,
 };
 
 enum class Frame : std::int32_t { unknown = -1, body = 0, head, left_hand, right_hand, left_foot, right_foot = 5 };
@@ -46,12 +70,25 @@ enum class GripperControlMode : std::int32_t { position = 0, force = 1 };
 enum class JointOrder : std::int32_t { mujoco = 0, isaac_lab = 1 };
 
 enum class DanceId : std::int32_t {
-  new_year = 0, nezha, towards_future, dabbing_gesture, ultraman_gesture, respect_gesture, cheering_gesture,
-  lucky_cat_gesture = 7, stop = 1000,
+  new_year = 0,
+  nezha,
+  towards_future,
+  dabbing_gesture,
+  ultraman_gesture,
+  respect_gesture,
+  cheering_gesture,
+  lucky_cat_gesture = 7,
+  stop = 1000,
 };
 
 enum class WholeBodyDanceId : std::int32_t {
-  arbic_dance = 0, solen_dance_1, solen_dance_2, solen_dance_3, moon_walk, boxing_style_kick, roundhouse_kick = 6,
+  arbic_dance = 0,
+  solen_dance_1,
+  solen_dance_2,
+  solen_dance_3,
+  moon_walk,
+  boxing_style_kick,
+  roundhouse_kick = 6,
 };
 
 enum class TarselHandType : std::int32_t { unknown = -1, inspire_hand = 0, inspire_touch_hand = 2, revo_hand = 3 };
@@ -70,15 +107,19 @@ template <class E> struct EnumInfo;
 template <class E>
 concept RobotEnum = std::is_enum_v<E> && requires {
   { EnumInfo<E>::name } -> std::convertible_to<std::string_view>;
-  { std::span<const EnumMember<E>>(EnumInfo<E>::members) };
+  {std::span<const EnumMember<E>>(EnumInfo<E>::members)};
 };
 
 template <> struct EnumInfo<RobotMode> {
   using E = RobotMode;
   static constexpr std::string_view name = "RobotMode";
   static constexpr std::array<EnumMember<E>, 6> members{{
-      {"UNKNOWN", E::unknown}, {"DAMPING", E::damping}, {"PREPARE", E::prepare}, {"WALKING", E::walking},
-      {"CUSTOM", E::custom}, {"SOCCER", E::soccer},
+      {"UNKNOWN", E::unknown},
+      {"DAMPING", E::damping},
+      {"PREPARE", E::prepare},
+      {"WALKING", E::walking},
+      {"CUSTOM", E::custom},
+      {"SOCCER", E::soccer},
   }};
 };
 
@@ -86,10 +127,19 @@ template <> struct EnumInfo<BodyControl> {
   using E = BodyControl;
   static constexpr std::string_view name = "BodyControl";
   static constexpr std::array<EnumMember<E>, 13> members{{
-      {"UNKNOWN", E::unknown}, {"DAMPING", E::damping}, {"PREPARE", E::prepare},
-      {"HUMANLIKE_GAIT", E::humanlike_gait}, {"PRONE_BODY", E::prone_body}, {"SOCCER_GAIT", E::soccer_gait},
-      {"CUSTOM", E::custom}, {"GET_UP", E::get_up}, {"WHOLE_BODY_DANCE", E::whole_body_dance},
-      {"SHOOT", E::shoot}, {"INSIDE_FOOT", E::inside_foot}, {"GOALIE", E::goalie}, {"WBC_GAIT", E::wbc_gait},
+      {"UNKNOWN", E::unknown},
+      {"DAMPING", E::damping},
+      {"PREPARE", E::prepare},
+      {"HUMANLIKE_GAIT", E::humanlike_gait},
+      {"PRONE_BODY", E::prone_body},
+      {"SOCCER_GAIT", E::soccer_gait},
+      {"CUSTOM", E::custom},
+      {"GET_UP", E::get_up},
+      {"WHOLE_BODY_DANCE", E::whole_body_dance},
+      {"SHOOT", E::shoot},
+      {"INSIDE_FOOT", E::inside_foot},
+      {"GOALIE", E::goalie},
+      {"WBC_GAIT", E::wbc_gait},
   }};
 };
 
@@ -97,13 +147,21 @@ template <> struct EnumInfo<Action> {
   using E = Action;
   static constexpr std::string_view name = "Action";
   static constexpr std::array<EnumMember<E>, 16> members{{
-      {"UNKNOWN", E::unknown}, {"HAND_SHAKE", E::hand_shake}, {"HAND_WAVE", E::hand_wave},
-      {"HAND_CONTROL", E::hand_control}, {"DANCE_NEW_YEAR", E::dance_new_year},
-      {"DANCE_NEZHA", E::dance_nezha}, {"DANCE_TOWARDS_FUTURE", E::dance_towards_future},
-      {"GESTURE_DABBING", E::gesture_dabbing}, {"GESTURE_ULTRAMAN", E::gesture_ultraman},
-      {"GESTURE_RESPECT", E::gesture_respect}, {"GESTURE_CHEER", E::gesture_cheer},
-      {"GESTURE_LUCKY_CAT", E::gesture_lucky_cat}, {"GESTURE_BOXING", E::gesture_boxing},
-      {"ZERO_TORQUE_DRAG", E::zero_torque_drag}, {"RECORD_TRAJ", E::record_traj},
+      {"UNKNOWN", E::unknown},
+      {"HAND_SHAKE", E::hand_shake},
+      {"HAND_WAVE", E::hand_wave},
+      {"HAND_CONTROL", E::hand_control},
+      {"DANCE_NEW_YEAR", E::dance_new_year},
+      {"DANCE_NEZHA", E::dance_nezha},
+      {"DANCE_TOWARDS_FUTURE", E::dance_towards_future},
+      {"GESTURE_DABBING", E::gesture_dabbing},
+      {"GESTURE_ULTRAMAN", E::gesture_ultraman},
+      {"GESTURE_RESPECT", E::gesture_respect},
+      {"GESTURE_CHEER", E::gesture_cheer},
+      {"GESTURE_LUCKY_CAT", E::gesture_lucky_cat},
+      {"GESTURE_BOXING", E::gesture_boxing},
+      {"ZERO_TORQUE_DRAG", E::zero_torque_drag},
+      {"RECORD_TRAJ", E::record_traj},
       {"RUN_RECORDED_TRAJ", E::run_recorded_traj},
   }};
 };
@@ -112,8 +170,13 @@ template <> struct EnumInfo<Frame> {
   using E = Frame;
   static constexpr std::string_view name = "Frame";
   static constexpr std::array<EnumMember<E>, 7> members{{
-      {"UNKNOWN", E::unknown}, {"BODY", E::body}, {"HEAD", E::head}, {"LEFT_HAND", E::left_hand},
-      {"RIGHT_HAND", E::right_hand}, {"LEFT_FOOT", E::left_foot}, {"RIGHT_FOOT", E::right_foot},
+      {"UNKNOWN", E::unknown},
+      {"BODY", E::body},
+      {"HEAD", E::head},
+      {"LEFT_HAND", E::left_hand},
+      {"RIGHT_HAND", E::right_hand},
+      {"LEFT_FOOT", E::left_foot},
+      {"RIGHT_FOOT", E::right_foot},
   }};
 };
 
@@ -121,7 +184,8 @@ template <> struct EnumInfo<Hand> {
   using E = Hand;
   static constexpr std::string_view name = "Hand";
   static constexpr std::array<EnumMember<E>, 2> members{{
-      {"LEFT", E::left}, {"RIGHT", E::right},
+      {"LEFT", E::left},
+      {"RIGHT", E::right},
   }};
 };
 
@@ -129,7 +193,8 @@ template <> struct EnumInfo<HandAction> {
   using E = HandAction;
   static constexpr std::string_view name = "HandAction";
   static constexpr std::array<EnumMember<E>, 2> members{{
-      {"OPEN", E::open}, {"CLOSE", E::close},
+      {"OPEN", E::open},
+      {"CLOSE", E::close},
   }};
 };
 
@@ -137,7 +202,8 @@ template <> struct EnumInfo<GripperMode> {
   using E = GripperMode;
   static constexpr std::string_view name = "GripperMode";
   static constexpr std::array<EnumMember<E>, 2> members{{
-      {"POSITION", E::position}, {"FORCE", E::force},
+      {"POSITION", E::position},
+      {"FORCE", E::force},
   }};
 };
 
@@ -145,7 +211,8 @@ template <> struct EnumInfo<GripperControlMode> {
   using E = GripperControlMode;
   static constexpr std::string_view name = "GripperControlMode";
   static constexpr std::array<EnumMember<E>, 2> members{{
-      {"POSITION", E::position}, {"FORCE", E::force},
+      {"POSITION", E::position},
+      {"FORCE", E::force},
   }};
 };
 
@@ -153,7 +220,8 @@ template <> struct EnumInfo<JointOrder> {
   using E = JointOrder;
   static constexpr std::string_view name = "JointOrder";
   static constexpr std::array<EnumMember<E>, 2> members{{
-      {"MUJOCO", E::mujoco}, {"ISAAC_LAB", E::isaac_lab},
+      {"MUJOCO", E::mujoco},
+      {"ISAAC_LAB", E::isaac_lab},
   }};
 };
 
@@ -161,10 +229,15 @@ template <> struct EnumInfo<DanceId> {
   using E = DanceId;
   static constexpr std::string_view name = "DanceId";
   static constexpr std::array<EnumMember<E>, 9> members{{
-      {"NEW_YEAR", E::new_year}, {"NEZHA", E::nezha}, {"TOWARDS_FUTURE", E::towards_future},
-      {"DABBING_GESTURE", E::dabbing_gesture}, {"ULTRAMAN_GESTURE", E::ultraman_gesture},
-      {"RESPECT_GESTURE", E::respect_gesture}, {"CHEERING_GESTURE", E::cheering_gesture},
-      {"LUCKY_CAT_GESTURE", E::lucky_cat_gesture}, {"STOP", E::stop},
+      {"NEW_YEAR", E::new_year},
+      {"NEZHA", E::nezha},
+      {"TOWARDS_FUTURE", E::towards_future},
+      {"DABBING_GESTURE", E::dabbing_gesture},
+      {"ULTRAMAN_GESTURE", E::ultraman_gesture},
+      {"RESPECT_GESTURE", E::respect_gesture},
+      {"CHEERING_GESTURE", E::cheering_gesture},
+      {"LUCKY_CAT_GESTURE", E::lucky_cat_gesture},
+      {"STOP", E::stop},
   }};
 };
 
@@ -172,9 +245,13 @@ template <> struct EnumInfo<WholeBodyDanceId> {
   using E = WholeBodyDanceId;
   static constexpr std::string_view name = "WholeBodyDanceId";
   static constexpr std::array<EnumMember<E>, 7> members{{
-      {"ARBIC_DANCE", E::arbic_dance}, {"SOLEN_DANCE_1", E::solen_dance_1},
-      {"SOLEN_DANCE_2", E::solen_dance_2}, {"SOLEN_DANCE_3", E::solen_dance_3}, {"MOON_WALK", E::moon_walk},
-      {"BOXING_STYLE_KICK", E::boxing_style_kick}, {"ROUNDHOUSE_KICK", E::roundhouse_kick},
+      {"ARBIC_DANCE", E::arbic_dance},
+      {"SOLEN_DANCE_1", E::solen_dance_1},
+      {"SOLEN_DANCE_2", E::solen_dance_2},
+      {"SOLEN_DANCE_3", E::solen_dance_3},
+      {"MOON_WALK", E::moon_walk},
+      {"BOXING_STYLE_KICK", E::boxing_style_kick},
+      {"ROUNDHOUSE_KICK", E::roundhouse_kick},
   }};
 };
 
@@ -183,8 +260,10 @@ template <> struct EnumInfo<TarselHandType> {
   static constexpr std::string_view name = "TarselHandType";
   static constexpr std::array<EnumMember<E>, 4> members{{
       // UNKNOWN last here, unlike the other enumerations: the order Python users see.
-      {"INSPIRE_HAND", E::inspire_hand}, {"INSPIRE_TOUCH_HAND", E::inspire_touch_hand},
-      {"REVO_HAND", E::revo_hand}, {"UNKNOWN", E::unknown},
+      {"INSPIRE_HAND", E::inspire_hand},
+      {"INSPIRE_TOUCH_HAND", E::inspire_touch_hand},
+      {"REVO_HAND", E::revo_hand},
+      {"UNKNOWN", E::unknown},
   }};
 };
 
@@ -312,17 +391,17 @@ struct LoadCustomTrainedTrajResponse {
 // Value readers for answers that nest these records.
 namespace readers {
 
-inline constexpr auto position = json::record<Position>(
-    "struct Position", json::field("x", &Position::x, json::f32), json::field("y", &Position::y, json::f32),
-    json::field("z", &Position::z, json::f32));
+inline constexpr auto position =
+    json::record<Position>("struct Position", json::field("x", &Position::x, json::f32),
+                           json::field("y", &Position::y, json::f32), json::field("z", &Position::z, json::f32));
 
 inline constexpr auto quaternion = json::record<Quaternion>(
     "struct Quaternion", json::field("x", &Quaternion::x, json::f32), json::field("y", &Quaternion::y, json::f32),
     json::field("z", &Quaternion::z, json::f32), json::field("w", &Quaternion::w, json::f32));
 
-inline constexpr auto transform = json::record<Transform>(
-    "struct Transform", json::field("position", &Transform::position, position),
-    json::field("orientation", &Transform::orientation, quaternion));
+inline constexpr auto transform =
+    json::record<Transform>("struct Transform", json::field("position", &Transform::position, position),
+                            json::field("orientation", &Transform::orientation, quaternion));
 
 }  // namespace readers
 

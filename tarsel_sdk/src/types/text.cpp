@@ -18,7 +18,7 @@ struct Step {
 };
 
 struct Lead {
-  std::size_t length;      // 0 for a byte that cannot start a character
+  std::size_t length;       // 0 for a byte that cannot start a character
   unsigned char low, high;  // allowed range of the second byte; excludes overlongs,
                             // surrogates and code points above U+10FFFF
 };
@@ -52,8 +52,7 @@ Step decode(std::string_view text) {
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 std::string hex(std::uint32_t value) {
@@ -73,8 +72,10 @@ void append_escaped(std::string& out, char32_t c, std::string_view bytes) {
     default: break;
   }
   const bool control = c <= 0x1F || (c >= 0x7F && c <= 0x9F);
-  if (control) out += "\\u{" + hex(c) + "}";
-  else out += bytes;
+  if (control)
+    out += "\\u{" + hex(c) + "}";
+  else
+    out += bytes;
 }
 
 // Lays out "d[.ddd]e±x" (the shortest scientific form) in fixed notation.
@@ -104,9 +105,7 @@ std::string float32(float value) {
   // Fixed form of to_chars is not enough: for large values it prefers the exact digits over
   // the shortest ones, so take the shortest digits from the scientific form.
   char buffer[32];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific)
-          .ptr;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
   const std::string magnitude = fixed_from_scientific(std::string_view(buffer, end));
   return std::signbit(value) ? "-" + magnitude : magnitude;
 }
@@ -115,8 +114,10 @@ std::string quoted(std::string_view value) {
   std::string out = "\"";
   for (std::size_t i = 0; i < value.size();) {
     const Step step = decode(value.substr(i));
-    if (step.valid) append_escaped(out, step.code_point, value.substr(i, step.length));
-    else out += "\uFFFD";
+    if (step.valid)
+      append_escaped(out, step.code_point, value.substr(i, step.length));
+    else
+      out += "\uFFFD";
     i += step.length;
   }
   return out + "\"";

@@ -43,8 +43,8 @@ PyMethodDef gripper_command_methods[] = {
     {},
 };
 
-constexpr Field<Position> position_fields[] = {
-    field<&Position::x, Float32>("x"), field<&Position::y, Float32>("y"), field<&Position::z, Float32>("z")};
+constexpr Field<Position> position_fields[] = {field<&Position::x, Float32>("x"), field<&Position::y, Float32>("y"),
+                                               field<&Position::z, Float32>("z")};
 std::string position_repr(const Position& p) {
   return "Position(x=" + float32(p.x) + ", y=" + float32(p.y) + ", z=" + float32(p.z) + ")";
 }
@@ -101,7 +101,9 @@ constexpr Field<CustomModel> model_fields[] = {
     field<&CustomModel::file_path, Text>("file_path"),
     field<&CustomModel::params, ListOf<RecordOf<CustomModelParams>>>("params"),
     field<&CustomModel::joint_order, Member<JointOrder>>("joint_order")};
-std::string model_repr(const CustomModel& m) { return "CustomModel(file_path=" + quoted_field(m.file_path) + ", params=...)"; }
+std::string model_repr(const CustomModel& m) {
+  return "CustomModel(file_path=" + quoted_field(m.file_path) + ", params=...)";
+}
 
 constexpr Field<CustomTrainedTraj> traj_fields[] = {field<&CustomTrainedTraj::traj_file_path, Text>("traj_file_path"),
                                                     field<&CustomTrainedTraj::model, RecordOf<CustomModel>>("model")};
@@ -146,13 +148,13 @@ std::string info_repr(const GetRobotInfoResponse& r) {
          ", serial_number=" + quoted_field(r.serial_number) + ")";
 }
 
-constexpr Field<LoadCustomTrainedTrajResponse> load_fields[] = {field<&LoadCustomTrainedTrajResponse::tid, Text>("tid")};
+constexpr Field<LoadCustomTrainedTrajResponse> load_fields[] = {
+    field<&LoadCustomTrainedTrajResponse::tid, Text>("tid")};
 std::string load_repr(const LoadCustomTrainedTrajResponse& r) {
   return "LoadCustomTrainedTrajResponse(tid=" + quoted_field(r.tid) + ")";
 }
 
-template <class Record>
-PyResult<void> add_value_class(PyObject* module, const ValueClassSpec<Record>& spec) {
+template <class Record> PyResult<void> add_value_class(PyObject* module, const ValueClassSpec<Record>& spec) {
   return add_class(module, ValueClass<Record>::create(spec));
 }
 
@@ -227,8 +229,9 @@ PyMethodDef client_methods[] = {
 
 PyResult<void> register_tarsel(PyObject* module) {
   static const ValueClassSpec<GripperCommand> gripper_command{
-      "GripperCommand", "GripperCommand(hand, mode, motion_param, speed)\n--\n\n", gripper_command_fields,
-      Access::read_only, gripper_command_repr, gripper_command_methods};
+      "GripperCommand",       "GripperCommand(hand, mode, motion_param, speed)\n--\n\n",
+      gripper_command_fields, Access::read_only,
+      gripper_command_repr,   gripper_command_methods};
   static const ValueClassSpec<Position> position{"Position", "Position(x, y, z)\n--\n\n", position_fields,
                                                  Access::read_write, position_repr};
   static const ValueClassSpec<Orientation> orientation{"Orientation", "Orientation(roll, pitch, yaw)\n--\n\n",
@@ -253,17 +256,18 @@ PyResult<void> register_tarsel(PyObject* module) {
   static const ValueClassSpec<CustomTrainedTraj> traj{"CustomTrainedTraj",
                                                       "CustomTrainedTraj(traj_file_path, model)\n--\n\n", traj_fields,
                                                       Access::read_only, traj_repr};
-  static const ValueClassSpec<GetModeResponse> mode{"GetModeResponse", "GetModeResponse(mode)\n--\n\n", mode_fields,
-                                                    Access::read_only, mode_repr, mode_methods};
+  static const ValueClassSpec<GetModeResponse> mode{
+      "GetModeResponse", "GetModeResponse(mode)\n--\n\n", mode_fields, Access::read_only, mode_repr, mode_methods};
   static const ValueClassSpec<GetStatusResponse> status{
       "GetStatusResponse", "GetStatusResponse(current_mode, current_body_control, current_actions)\n--\n\n",
-      status_fields, Access::read_only, status_repr, status_methods};
+      status_fields,       Access::read_only,
+      status_repr,         status_methods};
   static const ValueClassSpec<GetRobotInfoResponse> info{
       "GetRobotInfoResponse", "GetRobotInfoResponse(name, nickname, version, model, serial_number)\n--\n\n",
       info_fields, Access::read_only, info_repr};
-  static const ValueClassSpec<LoadCustomTrainedTrajResponse> load{
-      "LoadCustomTrainedTrajResponse", "LoadCustomTrainedTrajResponse(tid)\n--\n\n", load_fields, Access::read_only,
-      load_repr};
+  static const ValueClassSpec<LoadCustomTrainedTrajResponse> load{"LoadCustomTrainedTrajResponse",
+                                                                  "LoadCustomTrainedTrajResponse(tid)\n--\n\n",
+                                                                  load_fields, Access::read_only, load_repr};
 
   TARSEL_RETURN_IF_ERROR(add_class(module, EnumClass<RobotMode>::type()));
   TARSEL_RETURN_IF_ERROR(add_class(module, EnumClass<Hand>::type()));
@@ -292,7 +296,8 @@ PyResult<void> register_tarsel(PyObject* module) {
   TARSEL_RETURN_IF_ERROR(add_value_class(module, status));
   TARSEL_RETURN_IF_ERROR(add_value_class(module, info));
   TARSEL_RETURN_IF_ERROR(add_value_class(module, load));
-  return add_class(module, Client::create("TarselClient", "TarselClient(startup_wait_sec=None)\n--\n\n", client_methods));
+  return add_class(module,
+                   Client::create("TarselClient", "TarselClient(startup_wait_sec=None)\n--\n\n", client_methods));
 }
 
 }  // namespace tarsel::py

@@ -1,5 +1,5 @@
-#include "client/register.h"
 #include "client/vision.h"
+#include "client/register.h"
 #include "lib.h"
 #include "toolkit/client_class.h"
 #include "toolkit/value_class.h"

@@ -1,5 +1,5 @@
-#include "client/register.h"
 #include "client/z2_camera.h"
+#include "client/register.h"
 #include "lib.h"
 #include "toolkit/client_class.h"
 #include "toolkit/enum_class.h"
@@ -10,7 +10,8 @@
 namespace tarsel::py {
 namespace {
 
-constexpr Field<Z2CameraGetStatusResponse> status_fields[] = {field<&Z2CameraGetStatusResponse::status, Int32>("status")};
+constexpr Field<Z2CameraGetStatusResponse> status_fields[] = {
+    field<&Z2CameraGetStatusResponse::status, Int32>("status")};
 std::string status_repr(const Z2CameraGetStatusResponse& r) {
   return "Z2CameraGetStatusResponse(status=" + std::to_string(r.status) + ")";
 }
@@ -30,9 +31,12 @@ PyMethodDef client_methods[] = {
 }  // namespace
 
 PyResult<void> register_z2_camera(PyObject* module) {
-  static const ValueClassSpec<Z2CameraGetStatusResponse> status{
-      "Z2CameraGetStatusResponse", "Z2CameraGetStatusResponse(status)\n--\n\n", status_fields, Access::read_only,
-      status_repr, status_methods};
+  static const ValueClassSpec<Z2CameraGetStatusResponse> status{"Z2CameraGetStatusResponse",
+                                                                "Z2CameraGetStatusResponse(status)\n--\n\n",
+                                                                status_fields,
+                                                                Access::read_only,
+                                                                status_repr,
+                                                                status_methods};
   TARSEL_RETURN_IF_ERROR(add_class(module, EnumClass<CameraSetMode>::type()));
   TARSEL_RETURN_IF_ERROR(add_class(module, EnumClass<CameraControlStatus>::type()));
   TARSEL_RETURN_IF_ERROR(add_class(module, ValueClass<Z2CameraGetStatusResponse>::create(status)));

@@ -32,10 +32,10 @@ template <std::size_t N> struct Signature {
 
 // What a signature says, worked out once per signature.
 struct ParsedSignature {
-  std::string name;                // "dance"
-  std::string doc;                 // the signature and the "--" separator line
-  std::vector<std::string> names;  // parameters other than $self
-  std::vector<const char*> params; // the same, for bind_arguments
+  std::string name;                 // "dance"
+  std::string doc;                  // the signature and the "--" separator line
+  std::vector<std::string> names;   // parameters other than $self
+  std::vector<const char*> params;  // the same, for bind_arguments
 };
 ParsedSignature parse_signature(std::string_view signature);
 

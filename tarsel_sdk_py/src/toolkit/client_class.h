@@ -33,17 +33,10 @@ namespace tarsel::py {
 enum class Bridge { wait_for_future, direct };
 
 // How an operation's answer becomes Python: a record's class, or a list of them.
-template <class T> struct AnswerOf {
-  using Conv = RecordOf<T>;
-};
-template <class T> struct AnswerOf<std::vector<T>> {
-  using Conv = ListOf<RecordOf<T>>;
-};
+template <class T> struct AnswerOf { using Conv = RecordOf<T>; };
+template <class T> struct AnswerOf<std::vector<T>> { using Conv = ListOf<RecordOf<T>>; };
 
-template <class Client> struct ClientObject {
-  PyObject_HEAD
-  std::shared_ptr<Client> client;
-};
+template <class Client> struct ClientObject { PyObject_HEAD std::shared_ptr<Client> client; };
 
 template <class Client> class ClientClass {
  public:
@@ -84,7 +77,8 @@ template <class Client> class ClientClass {
 
   template <Signature Sig, auto Operation, Bridge Via, class... Convs> static PyMethodDef method_with() {
     const ParsedSignature& sig = signature<Sig>();
-    return {sig.name.c_str(), reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call<Sig, Operation, Via, Convs...>)),
+    return {sig.name.c_str(),
+            reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call<Sig, Operation, Via, Convs...>)),
             METH_VARARGS | METH_KEYWORDS, sig.doc.c_str()};
   }
 

@@ -15,8 +15,7 @@
 namespace tarsel::py {
 
 struct EnumObject {
-  PyObject_HEAD
-  std::int32_t value;
+  PyObject_HEAD std::int32_t value;
   const char* member_name;
 };
 
@@ -41,9 +40,9 @@ template <RobotEnum E> struct EnumClass {
         {Py_tp_dealloc, reinterpret_cast<void*>(enum_dealloc)},
         {0, nullptr},
     };
-    static PyType_Spec spec = {
-        qualified.c_str(), sizeof(EnumObject), 0,
-        Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION | Py_TPFLAGS_IMMUTABLETYPE, slots};
+    static PyType_Spec spec = {qualified.c_str(), sizeof(EnumObject), 0,
+                               Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION | Py_TPFLAGS_IMMUTABLETYPE,
+                               slots};
     auto made = checked(PyType_FromSpec(&spec));
     if (!made) return py_error();
     auto* type = reinterpret_cast<PyTypeObject*>(made->get());

@@ -57,13 +57,10 @@ template <class Record> struct ValueClassSpec {
   std::span<const Field<Record>> fields;
   Access access;
   std::string (*repr)(const Record&) = nullptr;  // null: Python's default representation
-  PyMethodDef* methods = nullptr;                 // null-terminated, or null
+  PyMethodDef* methods = nullptr;                // null-terminated, or null
 };
 
-template <class Record> struct ValueObject {
-  PyObject_HEAD
-  Record value;
-};
+template <class Record> struct ValueObject { PyObject_HEAD Record value; };
 
 // AttributeError for assigning a property of a class without setters.
 PyErrSet read_only_error(PyObject* self, const char* name);
@@ -91,8 +88,8 @@ template <class Record> class ValueClass {
     }
     if (spec.methods) slots_.push_back({Py_tp_methods, spec.methods});
     slots_.push_back({0, nullptr});
-    type_spec_ = {qualified_.c_str(), sizeof(ValueObject<Record>), 0,
-                  Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE, slots_.data()};
+    type_spec_ = {qualified_.c_str(), sizeof(ValueObject<Record>), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE,
+                  slots_.data()};
     auto made = checked(PyType_FromSpec(&type_spec_));
     if (!made) return py_error();
     type_ = reinterpret_cast<PyTypeObject*>(made->release());
