@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "client/operation.h"
 #include "dds/rpc.h"
+#include "dds/topics.h"
 #include "types/duration.h"
 #include "types/error.h"
 
@@ -27,6 +29,24 @@ enum class LuiApiId : std::int32_t {
   stop_tts = 1051,
   send_tts_text = 1052,
 };
+
+inline constexpr auto ai_api = service_api<AiApiId>(dds::service_topic::ai, "AI",
+                                                    {
+                                                        {AiApiId::start_ai_chat, "start_ai_chat", {"param"}},
+                                                        {AiApiId::stop_ai_chat, "stop_ai_chat"},
+                                                        {AiApiId::speak, "speak", {"param"}},
+                                                        {AiApiId::start_face_tracking, "start_face_tracking"},
+                                                        {AiApiId::stop_face_tracking, "stop_face_tracking"},
+                                                    });
+
+inline constexpr auto lui_api = service_api<LuiApiId>(dds::service_topic::lui, "speech",
+                                                      {
+                                                          {LuiApiId::start_asr, "start_asr"},
+                                                          {LuiApiId::stop_asr, "stop_asr"},
+                                                          {LuiApiId::start_tts, "start_tts", {"config"}},
+                                                          {LuiApiId::stop_tts, "stop_tts"},
+                                                          {LuiApiId::send_tts_text, "send_tts_text", {"param"}},
+                                                      });
 
 // Bodies are compact JSON objects with their keys in declaration order and every field present.
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "client/operation.h"
 #include "dds/rpc.h"
+#include "dds/topics.h"
 #include "types/duration.h"
 #include "types/error.h"
 
@@ -15,6 +17,13 @@ enum class LightControlApiId : std::int32_t {
   set_led_light_color = 2000,
   stop_led_light_control = 2001,
 };
+
+inline constexpr auto light_control_api =
+    service_api<LightControlApiId>(dds::service_topic::light_control, "light control",
+                                   {
+                                       {LightControlApiId::set_led_light_color, "set_led_light_color", {"r", "g", "b"}},
+                                       {LightControlApiId::stop_led_light_control, "stop_led_light_control"},
+                                   });
 
 struct SetLedLightColorParameter {
   std::uint8_t r = 0;

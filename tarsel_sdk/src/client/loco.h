@@ -5,9 +5,11 @@
 #include <span>
 #include <string>
 
+#include "client/operation.h"
 #include "dds/messages.h"
 #include "dds/node.h"
 #include "dds/rpc.h"
+#include "dds/topics.h"
 #include "types/duration.h"
 #include "types/error.h"
 #include "types/robot.h"
@@ -52,6 +54,57 @@ enum class LocoApiId : std::int32_t {
   move_dual_hand_end_effector = 2037,
   visual_kick = 2038,
 };
+
+// The motion service's operations, in the order the Python class lists them.
+inline constexpr auto loco_api = service_api<LocoApiId>(
+    dds::service_topic::loco, "motion",
+    {
+        {LocoApiId::change_mode, "change_mode", {"mode"}},
+        {LocoApiId::get_mode, "get_mode"},
+        {LocoApiId::get_status, "get_status"},
+        {LocoApiId::get_robot_info, "get_robot_info"},
+        {LocoApiId::move_robot, "move_robot", {"vx", "vy", "vyaw"}},
+        {LocoApiId::rotate_head, "rotate_head", {"pitch", "yaw"}},
+        {LocoApiId::wave_hand, "wave_hand", {"action"}},
+        {LocoApiId::rotate_head_with_direction, "rotate_head_with_direction", {"pitch_direction", "yaw_direction"}},
+        {LocoApiId::lie_down, "lie_down"},
+        {LocoApiId::get_up, "get_up"},
+        {LocoApiId::get_up_with_mode, "get_up_with_mode", {"mode"}},
+        {LocoApiId::shoot, "shoot"},
+        {LocoApiId::push_up, "push_up"},
+        {LocoApiId::move_hand_end_effector,
+         "move_hand_end_effector_with_aux",
+         {"target_posture", "aux_posture", "time_millis", "hand_index"}},
+        {LocoApiId::move_hand_end_effector, "move_hand_end_effector", {"target_posture", "time_millis", "hand_index"}},
+        {LocoApiId::move_hand_end_effector,
+         "move_hand_end_effector_v2",
+         {"target_posture", "time_millis", "hand_index"}},
+        {LocoApiId::stop_hand_end_effector, "stop_hand_end_effector"},
+        {LocoApiId::control_gripper, "control_gripper", {"motion_param", "mode", "hand_index"}},
+        {LocoApiId::get_frame_transform, "get_frame_transform", {"src", "dst"}},
+        {LocoApiId::switch_hand_end_effector_control_mode, "switch_hand_end_effector_control_mode", {"switch_on"}},
+        {LocoApiId::handshake, "handshake", {"action"}},
+        {LocoApiId::control_dexterous_hand, "control_dexterous_hand", {"finger_params", "hand_index", "hand_type"}},
+        {LocoApiId::control_dexterous_hand, "control_dexterous_hand_default", {"finger_params", "hand_index"}},
+        {LocoApiId::dance, "dance", {"dance_id"}},
+        {LocoApiId::play_sound, "play_sound", {"sound_file_path"}},
+        {LocoApiId::stop_sound, "stop_sound"},
+        {LocoApiId::zero_torque_drag, "zero_torque_drag", {"active"}},
+        {LocoApiId::record_trajectory, "record_trajectory", {"active"}},
+        {LocoApiId::replay_trajectory, "replay_trajectory", {"traj_file_path"}},
+        {LocoApiId::whole_body_dance, "whole_body_dance", {"dance_id"}},
+        {LocoApiId::upper_body_custom_control, "upper_body_custom_control", {"start"}},
+        {LocoApiId::reset_odometry, "reset_odometry"},
+        {LocoApiId::load_custom_trained_traj, "load_custom_trained_traj", {"traj"}},
+        {LocoApiId::activate_custom_trained_traj, "activate_custom_trained_traj", {"tid"}},
+        {LocoApiId::unload_custom_trained_traj, "unload_custom_trained_traj", {"tid"}},
+        {LocoApiId::enter_wbc_gait, "enter_wbc_gait"},
+        {LocoApiId::exit_wbc_gait, "exit_wbc_gait"},
+        {LocoApiId::move_dual_hand_end_effector,
+         "move_dual_hand_end_effector",
+         {"left_target_posture", "right_target_posture", "time_millis"}},
+        {LocoApiId::visual_kick, "visual_kick", {"start"}},
+    });
 
 // A one-way gripper command: motion_param is a position in POSITION mode and a force in FORCE mode.
 struct GripperCommand {

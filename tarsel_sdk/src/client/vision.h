@@ -11,7 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "client/operation.h"
 #include "dds/rpc.h"
+#include "dds/topics.h"
 #include "types/duration.h"
 #include "types/error.h"
 
@@ -22,6 +24,17 @@ enum class VisionApiId : std::int32_t {
   stop_vision_service = 3001,
   get_detection_object = 3002,
 };
+
+inline constexpr auto vision_api = service_api<VisionApiId>(
+    dds::service_topic::vision, "vision",
+    {
+        {VisionApiId::start_vision_service,
+         "start_vision_service",
+         {"enable_position", "enable_color", "enable_face_detection"}},
+        {VisionApiId::stop_vision_service, "stop_vision_service"},
+        {VisionApiId::get_detection_object, "get_detection_object_with_ratio", {"focus_ratio"}},
+        {VisionApiId::get_detection_object, "get_detection_object"},
+    });
 
 struct StartVisionServiceParameter {
   bool enable_position = false;

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "client/operation.h"
 #include "dds/rpc.h"
+#include "dds/topics.h"
 #include "types/duration.h"
 #include "types/error.h"
 #include "types/robot.h"
@@ -19,6 +21,13 @@ enum class Z2CameraApiId : std::int32_t {
   change_mode = 5001,
   get_status = 5002,
 };
+
+inline constexpr auto z2_camera_api =
+    service_api<Z2CameraApiId>(dds::service_topic::z2_camera, "camera",
+                               {
+                                   {Z2CameraApiId::change_mode, "change_mode", {"mode"}},
+                                   {Z2CameraApiId::get_status, "get_status"},
+                               });
 
 enum class CameraSetMode : std::int32_t {
   normal = 0,
