@@ -3,7 +3,6 @@
 Only this file may use these five topics: a second service there would answer too."""
 import operator
 import re
-import types
 from contextlib import ExitStack
 
 import numpy
@@ -14,27 +13,13 @@ from tarsel_sdk_bindings import (
     AiClient, AsrConfig, CameraControlStatus, CameraSetMode, DetectResults, LightControlClient,
     LlmConfig, LuiClient, LuiTtsConfig, LuiTtsParameter, SpeakParameter, StartAiChatParameter,
     TtsConfig, VisionClient, Z2CameraClient, Z2CameraGetStatusResponse)
+from conftest import NAN, call, cases, plain, properties
 from peer import Peer
 
 PERSON = ('{"xmin":10,"ymin":20,"xmax":110,"ymax":220,"position":[0.5,-1.25,2],"tag":"person",'
           '"conf":0.9,"rgb_mean":[255,128,0],"extra":{"a":1}}')
 CUP = '[-5,0,640,480,[],"cup",1,[]]'
 BOTH = f"[{PERSON},{CUP}]"
-
-
-def properties(cls):
-    return [name for name, value in vars(cls).items()
-            if isinstance(value, types.GetSetDescriptorType)]
-
-
-def data(value):
-    """A value as comparable data, since the classes compare by identity: (class name, fields)."""
-    if isinstance(value, list):
-        return [data(item) for item in value]
-    if type(value).__module__ == "tarsel_sdk_bindings":
-        return type(value).__name__, {name: data(getattr(value, name))
-                                      for name in properties(type(value))}
-    return value
 
 
 def detection(xmin, ymin, xmax, ymax, position, tag, conf, rgb_mean):
@@ -82,23 +67,19 @@ def services(running):
     return running
 
 
-class call:
+class service_call(call):
     """One call of a service's client method, named after both (and the case, if several)."""
 
     def __init__(self, service, method, *args, case=None, **kwargs):
-        self.service, self.method, self.args, self.kwargs = service, method, args, kwargs
-        self.id = f"{service}.{method}" + ("" if case is None else f"-{case}")
+        super().__init__(method, *args, case=case, **kwargs)
+        self.service = service
+        self.id = f"{service}.{self.id}"
 
     def __call__(self, services):
         peer, client = services[self.service]
-        return peer, getattr(client, self.method)(*self.args, **self.kwargs)
+        return peer, super().__call__(client)
 
 
-def cases(table):
-    return [pytest.param(*row, id=row[0].id) for row in table]
-
-
-NAN = float("nan")
 CHAT = StartAiChatParameter(True, AsrConfig(-5, []), LlmConfig("", "hi", "p"),
                             TtsConfig("v", [-128, 127]), False)
 CHAT_JSON = ('{"interrupt_mode":true,"asr_config":{"interrupt_speech_duration":-5,'
@@ -116,40 +97,40 @@ ESCAPED_CHAT_JSON = (r'{"interrupt_mode":false,"asr_config":{"interrupt_speech_d
 
 # (call, api id, body as sent, the result as data)
 OPERATIONS = [
-    (call("ai", "start_ai_chat", CHAT), 2000, CHAT_JSON, None),
-    (call("ai", "start_ai_chat", param=ESCAPED_CHAT, case="escaped"), 2000, ESCAPED_CHAT_JSON,
+    (service_call("ai", "start_ai_chat", CHAT), 2000, CHAT_JSON, None),
+    (service_call("ai", "start_ai_chat", param=ESCAPED_CHAT, case="escaped"), 2000, ESCAPED_CHAT_JSON,
      None),
-    (call("ai", "stop_ai_chat"), 2001, "", None),
-    (call("ai", "speak", SpeakParameter('a "b"\t\\ c\nd \u00e9\u673a\x01')), 2002,
+    (service_call("ai", "stop_ai_chat"), 2001, "", None),
+    (service_call("ai", "speak", SpeakParameter('a "b"\t\\ c\nd \u00e9\u673a\x01')), 2002,
      r'{"msg":"a \"b\"\t\\ c\nd ' + '\u00e9\u673a' + r'\u0001"}', None),
-    (call("ai", "start_face_tracking"), 2003, "", None),
-    (call("ai", "stop_face_tracking"), 2004, "", None),
-    (call("lui", "start_asr"), 1000, "", None),
-    (call("lui", "stop_asr"), 1001, "", None),
-    (call("lui", "start_tts", LuiTtsConfig("zh_male")), 1050, '{"voice_type":"zh_male"}', None),
-    (call("lui", "stop_tts"), 1051, "", None),
-    (call("lui", "send_tts_text", LuiTtsParameter("")), 1052, '{"text":""}', None),
-    (call("vision", "start_vision_service", True, False, numpy.bool_(True)), 3000,
+    (service_call("ai", "start_face_tracking"), 2003, "", None),
+    (service_call("ai", "stop_face_tracking"), 2004, "", None),
+    (service_call("lui", "start_asr"), 1000, "", None),
+    (service_call("lui", "stop_asr"), 1001, "", None),
+    (service_call("lui", "start_tts", LuiTtsConfig("zh_male")), 1050, '{"voice_type":"zh_male"}', None),
+    (service_call("lui", "stop_tts"), 1051, "", None),
+    (service_call("lui", "send_tts_text", LuiTtsParameter("")), 1052, '{"text":""}', None),
+    (service_call("vision", "start_vision_service", True, False, numpy.bool_(True)), 3000,
      '{"enable_position":true,"enable_color":false,"enable_face_detection":true}', None),
-    (call("vision", "stop_vision_service"), 3001, "{}", None),
-    (call("vision", "get_detection_object"), 3002, '{"focus_ratio":0.33}', [PERSON_READ, CUP_READ]),
-    (call("vision", "get_detection_object_with_ratio", 0.1), 3002, '{"focus_ratio":0.1}',
+    (service_call("vision", "stop_vision_service"), 3001, "{}", None),
+    (service_call("vision", "get_detection_object"), 3002, '{"focus_ratio":0.33}', [PERSON_READ, CUP_READ]),
+    (service_call("vision", "get_detection_object_with_ratio", 0.1), 3002, '{"focus_ratio":0.1}',
      [PERSON_READ, CUP_READ]),
-    (call("vision", "get_detection_object_with_ratio", focus_ratio=1, case="int"), 3002,
+    (service_call("vision", "get_detection_object_with_ratio", focus_ratio=1, case="int"), 3002,
      '{"focus_ratio":1}', [PERSON_READ, CUP_READ]),
-    (call("vision", "get_detection_object_with_ratio", NAN, case="nan"), 3002,
+    (service_call("vision", "get_detection_object_with_ratio", NAN, case="nan"), 3002,
      '{"focus_ratio":null}', [PERSON_READ, CUP_READ]),
-    (call("vision", "get_detection_object_with_ratio", 1e39, case="beyond-float32"), 3002,
+    (service_call("vision", "get_detection_object_with_ratio", 1e39, case="beyond-float32"), 3002,
      '{"focus_ratio":null}', [PERSON_READ, CUP_READ]),
-    (call("light", "set_led_light_color", 255, 0, 128), 2000, '{"r":255,"g":0,"b":128}', None),
-    (call("light", "set_led_light_color", b=0, g=1, r=numpy.uint8(2), case="keywords"), 2000,
+    (service_call("light", "set_led_light_color", 255, 0, 128), 2000, '{"r":255,"g":0,"b":128}', None),
+    (service_call("light", "set_led_light_color", b=0, g=1, r=numpy.uint8(2), case="keywords"), 2000,
      '{"r":2,"g":1,"b":0}', None),
-    (call("light", "stop_led_light_control"), 2001, "", None),
-    (call("camera", "change_mode", CameraSetMode.CAMERA_MODE_HIGH_RESOLUTION), 5001, '{"mode":1}',
+    (service_call("light", "stop_led_light_control"), 2001, "", None),
+    (service_call("camera", "change_mode", CameraSetMode.CAMERA_MODE_HIGH_RESOLUTION), 5001, '{"mode":1}',
      None),
-    (call("camera", "change_mode", mode=CameraSetMode.CAMERA_MODE_NORMAL_ENABLE, case="enable"),
+    (service_call("camera", "change_mode", mode=CameraSetMode.CAMERA_MODE_NORMAL_ENABLE, case="enable"),
      5001, '{"mode":2}', None),
-    (call("camera", "get_status"), 5002, "", ("Z2CameraGetStatusResponse", {"status": 1})),
+    (service_call("camera", "get_status"), 5002, "", ("Z2CameraGetStatusResponse", {"status": 1})),
 ]
 
 # class -> {method: text signature}
@@ -186,7 +167,7 @@ def test_method_sends_its_request_and_returns_the_answer(services, operation, ap
     request = peer.next_request()
     assert (request["header"], request["body"]) == (f'{{"api_id":{api_id}}}', body)
     assert request["uuid"]
-    assert data(result) == expected
+    assert plain(result) == expected
 
 
 def test_detections_read_as_python_values(services):
@@ -208,7 +189,7 @@ def test_detections_read_as_python_values(services):
 def test_detection_answer_shapes(services, body, expected):
     peer, vision = services["vision"]
     with peer.answering(3002, body=body):
-        assert data(vision.get_detection_object()) == expected
+        assert plain(vision.get_detection_object()) == expected
 
 
 EMPTY_FIELDS = '"ymin":0,"xmax":0,"ymax":0,"position":[],"tag":"","conf":0,"rgb_mean":[]'
@@ -252,13 +233,13 @@ def test_blank_camera_status_raises(services):
 
 # (call, exception, start of its message or None)
 REFUSED = [
-    (call("ai", "speak", LuiTtsParameter("x")), TypeError, "argument 'param': "),
-    (call("camera", "change_mode", 1), TypeError, "argument 'mode': "),
-    (call("camera", "change_mode", CameraControlStatus.CAMERA_STATUS_HIGH_RESOLUTION,
+    (service_call("ai", "speak", LuiTtsParameter("x")), TypeError, "argument 'param': "),
+    (service_call("camera", "change_mode", 1), TypeError, "argument 'mode': "),
+    (service_call("camera", "change_mode", CameraControlStatus.CAMERA_STATUS_HIGH_RESOLUTION,
           case="other-enum"), TypeError, "argument 'mode': "),
-    (call("light", "set_led_light_color", 256, 0, 0), OverflowError, None),
-    (call("light", "set_led_light_color", -1, 0, 0, case="negative"), OverflowError, None),
-    (call("vision", "start_vision_service", 1, True, True), TypeError,
+    (service_call("light", "set_led_light_color", 256, 0, 0), OverflowError, None),
+    (service_call("light", "set_led_light_color", -1, 0, 0, case="negative"), OverflowError, None),
+    (service_call("vision", "start_vision_service", 1, True, True), TypeError,
      "argument 'enable_position': "),
 ]
 
@@ -286,8 +267,8 @@ VALUE_CLASSES = {
     "StartAiChatParameter": (
         "(interrupt_mode, asr_config, llm_config, tts_config, enable_face_tracking)",
         (True, *CHAT_PARTS, numpy.bool_(False)),
-        {"interrupt_mode": True, "asr_config": data(CHAT_PARTS[0]),
-         "llm_config": data(CHAT_PARTS[1]), "tts_config": data(CHAT_PARTS[2]),
+        {"interrupt_mode": True, "asr_config": plain(CHAT_PARTS[0]),
+         "llm_config": plain(CHAT_PARTS[1]), "tts_config": plain(CHAT_PARTS[2]),
          "enable_face_tracking": False}),
     "SpeakParameter": ("(msg)", ("hello",), {"msg": "hello"}),
     "LuiTtsConfig": ("(voice_type)", ("zh_male",), {"voice_type": "zh_male"}),
@@ -308,8 +289,8 @@ def test_value_class_reads_back_its_arguments(name):
     cls = getattr(tsb, name)
     assert cls.__text_signature__ == signature
     assert properties(cls) == list(fields)
-    assert data(cls(*args)) == (name, fields)
-    assert data(cls(**dict(zip(fields, args)))) == (name, fields)
+    assert plain(cls(*args)) == (name, fields)
+    assert plain(cls(**dict(zip(fields, args)))) == (name, fields)
 
 
 @pytest.mark.parametrize("name", VALUE_CLASSES)
@@ -321,7 +302,7 @@ def test_value_class_is_read_only(name):
             setattr(obj, prop, getattr(obj, prop))
         with pytest.raises(AttributeError, match="^can't delete attribute$"):
             delattr(obj, prop)
-    assert data(obj) == (name, fields)
+    assert plain(obj) == (name, fields)
 
 
 @pytest.mark.parametrize("name", PARAMETER_CLASSES)
@@ -355,7 +336,7 @@ def test_nested_parameter_reads_are_fresh_copies():
     chat = StartAiChatParameter(True, *CHAT_PARTS, False)
     first, second = chat.asr_config, chat.asr_config
     assert first is not second and first is not CHAT_PARTS[0]
-    assert data(first) == data(second) == data(CHAT_PARTS[0])
+    assert plain(first) == plain(second) == plain(CHAT_PARTS[0])
 
 
 @pytest.mark.parametrize("obj,text", [

@@ -114,38 +114,43 @@ def chat():
         tts_config=t.TtsConfig("female", []), enable_face_tracking=False)
 
 
-def test_ai_chat_and_face_tracking_states(sim):
-    ai = sim.clients.ai
-    with pytest.raises(t.TarselSdkError, match="AI chat is not running"):
-        ai.stop_ai_chat()
-    with pytest.raises(t.TarselSdkError, match="speak needs a running AI chat"):
-        ai.speak(t.SpeakParameter("hi"))
-    ai.start_ai_chat(chat())
-    with pytest.raises(t.TarselSdkError) as again:
-        ai.start_ai_chat(chat())
-    assert str(again.value) == conflict_text("AI chat is already running")
-    ai.speak(t.SpeakParameter("hi"))
-    ai.stop_ai_chat()
-    ai.start_face_tracking()
-    ai.stop_face_tracking()
-    with pytest.raises(t.TarselSdkError, match="face tracking is not on"):
-        ai.stop_face_tracking()
+# Walks through a service's states, in order on one robot: (client, method, arguments, the
+# conflict the call meets, or None where it succeeds).
+STATE_WALKS = {
+    "ai_chat_and_face_tracking": [
+        ("ai", "stop_ai_chat", (), "AI chat is not running"),
+        ("ai", "speak", (t.SpeakParameter("hi"),), "speak needs a running AI chat"),
+        ("ai", "start_ai_chat", (chat(),), None),
+        ("ai", "start_ai_chat", (chat(),), "AI chat is already running"),
+        ("ai", "speak", (t.SpeakParameter("hi"),), None),
+        ("ai", "stop_ai_chat", (), None),
+        ("ai", "start_face_tracking", (), None),
+        ("ai", "stop_face_tracking", (), None),
+        ("ai", "stop_face_tracking", (), "face tracking is not on"),
+    ],
+    "speech_recognition_and_synthesis": [
+        ("lui", "stop_tts", (), "speech synthesis is not running"),
+        ("lui", "send_tts_text", (t.LuiTtsParameter("hello"),), "send_tts_text needs speech synthesis started"),
+        ("lui", "start_tts", (t.LuiTtsConfig("female"),), None),
+        ("lui", "send_tts_text", (t.LuiTtsParameter("hello"),), None),
+        ("lui", "stop_tts", (), None),
+        ("lui", "start_asr", (), None),
+        ("lui", "stop_asr", (), None),
+        ("lui", "stop_asr", (), "speech recognition is not running"),
+    ],
+}
 
 
-def test_speech_recognition_and_synthesis_states(sim):
-    lui = sim.clients.lui
-    with pytest.raises(t.TarselSdkError) as unstarted:
-        lui.stop_tts()
-    assert str(unstarted.value) == conflict_text("speech synthesis is not running")
-    with pytest.raises(t.TarselSdkError, match="send_tts_text needs speech synthesis started"):
-        lui.send_tts_text(t.LuiTtsParameter("hello"))
-    lui.start_tts(t.LuiTtsConfig("female"))
-    lui.send_tts_text(t.LuiTtsParameter("hello"))
-    lui.stop_tts()
-    lui.start_asr()
-    lui.stop_asr()
-    with pytest.raises(t.TarselSdkError, match="speech recognition is not running"):
-        lui.stop_asr()
+@pytest.mark.parametrize("walk", STATE_WALKS.values(), ids=STATE_WALKS.keys())
+def test_service_states(sim, walk):
+    for client, method, args, conflict in walk:
+        operation = getattr(getattr(sim.clients, client), method)
+        if conflict is None:
+            assert operation(*args) is None
+        else:
+            with pytest.raises(t.TarselSdkError) as refused:
+                operation(*args)
+            assert str(refused.value) == conflict_text(conflict), (client, method)
 
 
 def test_vision_reports_the_configured_objects_only_while_started(sim):

@@ -16,6 +16,7 @@ from tarsel_sdk_bindings import (
     GripperMotionParameter, Hand, HandAction, JointOrder, Orientation, Position, Posture, RobotMode,
     TarselClient, TarselHandType, WholeBodyDanceId)
 from hostile import HOSTILE, RSS_TELLS_WHAT_IS_HELD, STRANGERS, measure_in_own_process
+from conftest import NAN, call, cases, plain
 from peer import DISCOVERY_WAIT, Peer
 
 TOPIC = "rt/LocoApiTopic"
@@ -60,19 +61,6 @@ def peer(peer_process, client):
     return peer_process
 
 
-def plain(value):
-    """A result as comparable data: a value object becomes (class name, {field: value})."""
-    if isinstance(value, list):
-        return [plain(item) for item in value]
-    if type(value).__module__ == "tarsel_sdk_bindings":
-        names = [name for name in dir(value) if not name.startswith("_")]
-        return (type(value).__name__,
-                {name: plain(getattr(value, name)) for name in names
-                 if not callable(getattr(value, name))})
-    return value
-
-
-NAN = float("nan")
 REACH = Posture(Position(0.25, 0.5, -0.125), Orientation(0.0, 0.0, 1.0))
 REACH_JSON = ('{"orientation":{"pitch":0.0,"roll":0.0,"yaw":1.0},'
               '"position":{"x":0.25,"y":0.5,"z":-0.125}}')
@@ -95,21 +83,6 @@ def status_view(status):
 
 def mode_view(mode):
     return plain(mode), mode.mode_enum()
-
-
-class call:
-    """One call of a client method, named after the method (and the case, if several)."""
-
-    def __init__(self, method, *args, case=None, **kwargs):
-        self.method, self.args, self.kwargs = method, args, kwargs
-        self.id = method if case is None else f"{method}-{case}"
-
-    def __call__(self, client):
-        return getattr(client, self.method)(*self.args, **self.kwargs)
-
-
-def cases(table):
-    return [pytest.param(*row, id=row[0].id) for row in table]
 
 
 # (call, api id, body as sent, view of the result, expected view)

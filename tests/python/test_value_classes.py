@@ -8,6 +8,7 @@ import numpy
 import pytest
 
 import tarsel_sdk_bindings as tsb
+from conftest import properties
 
 
 ENUMS = {
@@ -168,10 +169,6 @@ def param_names(name):
 
 def make(name):
     return getattr(tsb, name)(*VALUE_CLASSES[name][1]())
-
-
-def properties(cls):
-    return [k for k, v in vars(cls).items() if isinstance(v, types.GetSetDescriptorType)]
 
 
 @pytest.mark.parametrize("name", VALUE_CLASSES)
