@@ -10,6 +10,7 @@ PYTHON := /usr/bin/python3
 PREFIX := /usr/local
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
+LINT_PACKAGES := clang-format python3-pyflakes mypy
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_SECONDS := 600
 
@@ -20,7 +21,7 @@ VALGRIND_PACKAGES := valgrind
 # Every DDS run gets a loopback of its own, so runs by others on this host cannot answer ours.
 PRIVATE_NET := unshare -n sh -c
 
-.PHONY: all deps build test test-sanitize install demo bench soak fuzz valgrind clean
+.PHONY: all deps build lint test test-sanitize install demo bench soak fuzz valgrind clean
 
 all: build
 
@@ -34,9 +35,21 @@ deps:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
 
+# Warnings fail our own build; the sanitizer and fuzz builds keep them as warnings, since
+# their compilers' extra analyses are not what the code is kept clean against.
 build: deps
-	@[ -f $(BUILD)/build.ninja ] || meson setup $(BUILD)
+	@[ -f $(BUILD)/build.ninja ] || meson setup $(BUILD) -Dwerror=true
 	ninja -C $(BUILD)
+
+# Style and static checks, no build needed: C and C++ against .clang-format; pyflakes over the
+# Python programs; mypy over the stub (strictly) and over the examples as typed against it.
+lint:
+	$(MAKE) deps EXTRA_PACKAGES="$(LINT_PACKAGES)"
+	git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	pyflakes3 tests bench examples
+	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --strict tarsel_sdk_py/tarsel_sdk_bindings.pyi
+	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --check-untyped-defs --warn-unused-ignores \
+		examples
 
 test: build
 	meson test -C $(BUILD) --print-errorlogs

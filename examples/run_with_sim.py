@@ -22,13 +22,13 @@ def main(argv):
     try:
         ready = threading.Event()
 
-        def watch():
-            for line in sim.stdout:
+        def watch(lines):
+            for line in lines:
                 if line.strip() == "ready":
                     ready.set()
             # Reading on keeps the pipe from filling; nothing else is printed with --quiet.
 
-        threading.Thread(target=watch, daemon=True).start()
+        threading.Thread(target=watch, args=(sim.stdout,), daemon=True).start()
         # A simulator that exits early (bad build, DDS failure) must not leave us waiting forever.
         for _ in range(200):
             if ready.wait(0.05) or sim.poll() is not None:
