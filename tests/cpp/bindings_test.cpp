@@ -6,9 +6,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "client/ai.h"
+#include "client/light_control.h"
+#include "client/loco.h"
+#include "client/vision.h"
+#include "client/z2_camera.h"
 #include "lib.h"
 #include "runtime.h"
+#include "toolkit/registry.h"
 
 namespace tarsel::py {
 namespace {
@@ -148,6 +156,55 @@ TEST(DebugSwitch, OnlyTheTruthyWordsSwitchItOn) {
     EXPECT_FALSE(debug_switch_on(off)) << off;
   }
   EXPECT_FALSE(debug_switch_on(nullptr));
+}
+
+TEST(Registry, HoldsEveryClassInTheOrderOfAll) {
+  PyRef module = PyRef::take(PyImport_ImportModule("tarsel_sdk_bindings"));
+  ASSERT_TRUE(module);
+  PyRef all = PyRef::take(PyObject_GetAttrString(module.get(), "__all__"));
+  ASSERT_TRUE(all && PyList_Check(all.get()));
+  std::vector<std::string> classes;
+  for (Py_ssize_t i = 0; i < PyList_Size(all.get()); ++i) {
+    PyRef value = PyRef::take(PyObject_GetAttr(module.get(), PyList_GetItem(all.get(), i)));
+    ASSERT_TRUE(value);
+    if (PyType_Check(value.get()) && !PyObject_IsSubclass(value.get(), PyExc_BaseException)) {
+      classes.push_back(str_of(PyList_GetItem(all.get(), i)));
+    }
+  }
+  std::vector<std::string> registered;
+  for (PyTypeObject* type : Registry::types()) registered.push_back(str_of(PyRef::take(PyType_GetName(type)).get()));
+  EXPECT_EQ(registered, classes);
+  EXPECT_EQ(registered.size(), 44u);
+
+  PyRef position = PyRef::take(PyObject_GetAttrString(module.get(), "Position"));
+  EXPECT_EQ(reinterpret_cast<PyObject*>(Registry::type<Position>().value()), position.get());
+}
+
+// The client classes bind every operation of their service's table, in the table's order; the
+// one-way commands come after them.
+template <class Client, const auto& Api> void expect_methods_from_table() {
+  SCOPED_TRACE(Api.service);
+  PyRef module = PyRef::take(PyImport_ImportModule("tarsel_sdk_bindings"));
+  ASSERT_TRUE(module);
+  const auto type = Registry::type<Client>();
+  ASSERT_TRUE(type.has_value());
+  std::vector<std::string_view> methods;
+  for (const PyMethodDef* method = (*type)->tp_methods; method->ml_name; ++method)
+    methods.emplace_back(method->ml_name);
+  std::vector<std::string_view> operations;
+  for (const auto& operation : Api) operations.push_back(operation.name);
+  ASSERT_GE(methods.size(), operations.size());
+  methods.resize(operations.size());
+  EXPECT_EQ(methods, operations);
+}
+
+TEST(ClientClasses, BindTheirServicesOperationsInTableOrder) {
+  expect_methods_from_table<TarselClient, loco_api>();
+  expect_methods_from_table<AiClient, ai_api>();
+  expect_methods_from_table<LuiClient, lui_api>();
+  expect_methods_from_table<LightControlClient, light_control_api>();
+  expect_methods_from_table<VisionClient, vision_api>();
+  expect_methods_from_table<Z2CameraClient, z2_camera_api>();
 }
 
 }  // namespace

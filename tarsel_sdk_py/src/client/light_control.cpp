@@ -1,25 +1,25 @@
+#include <tuple>
+
 #include "client/light_control.h"
 #include "client/register.h"
-#include "lib.h"
 #include "toolkit/client_class.h"
+#include "toolkit/registry.h"
 
 // The LED light client.
 namespace tarsel::py {
 namespace {
 
-using Client = ClientClass<LightControlClient>;
+using Client = ClientClass<LightControlClient, light_control_api>;
 PyMethodDef client_methods[] = {
-    Client::method<"set_led_light_color($self, r, g, b)", &LightControlClient::set_led_light_color, Uint8, Uint8,
-                   Uint8>(),
-    Client::method<"stop_led_light_control($self)", &LightControlClient::stop_led_light_control>(),
+    Client::method<"set_led_light_color", &LightControlClient::set_led_light_color, Uint8, Uint8, Uint8>(),
+    Client::method<"stop_led_light_control", &LightControlClient::stop_led_light_control>(),
     {},
 };
 
+constexpr auto classes = std::tuple{client_class<Client>("LightControlClient", client_methods)};
+
 }  // namespace
 
-PyResult<void> register_light_control(PyObject* module) {
-  return add_class(module, Client::create("LightControlClient", "LightControlClient(startup_wait_sec=None)\n--\n\n",
-                                          client_methods));
-}
+std::span<const ClassRow> light_control_classes() { return class_table<classes>(); }
 
 }  // namespace tarsel::py

@@ -1,37 +1,35 @@
+#include <tuple>
+
 #include "client/ai.h"
 #include "client/register.h"
-#include "lib.h"
 #include "toolkit/client_class.h"
+#include "toolkit/registry.h"
 #include "toolkit/value_class.h"
-#include "types/expected_macros.h"
 
-// The speech client and its parameter classes.
+// The speech client and its parameter classes, which keep Python's repr.
 namespace tarsel::py {
 namespace {
 
-constexpr Field<LuiTtsConfig> tts_fields[] = {field<&LuiTtsConfig::voice_type, Text>("voice_type")};
-constexpr Field<LuiTtsParameter> text_fields[] = {field<&LuiTtsParameter::text, Text>("text")};
-
-using Client = ClientClass<LuiClient>;
+using Client = ClientClass<LuiClient, lui_api>;
 PyMethodDef client_methods[] = {
-    Client::method<"start_asr($self)", &LuiClient::start_asr>(),
-    Client::method<"stop_asr($self)", &LuiClient::stop_asr>(),
-    Client::method<"start_tts($self, config)", &LuiClient::start_tts, RecordOf<LuiTtsConfig>>(),
-    Client::method<"stop_tts($self)", &LuiClient::stop_tts>(),
-    Client::method<"send_tts_text($self, param)", &LuiClient::send_tts_text, RecordOf<LuiTtsParameter>>(),
+    Client::method<"start_asr", &LuiClient::start_asr>(),
+    Client::method<"stop_asr", &LuiClient::stop_asr>(),
+    Client::method<"start_tts", &LuiClient::start_tts, RecordOf<LuiTtsConfig>>(),
+    Client::method<"stop_tts", &LuiClient::stop_tts>(),
+    Client::method<"send_tts_text", &LuiClient::send_tts_text, RecordOf<LuiTtsParameter>>(),
     {},
+};
+
+constexpr auto classes = std::tuple{
+    value_class("LuiTtsConfig", Access::read_only, {field<&LuiTtsConfig::voice_type, Text>("voice_type")},
+                {.repr = python_repr}),
+    value_class("LuiTtsParameter", Access::read_only, {field<&LuiTtsParameter::text, Text>("text")},
+                {.repr = python_repr}),
+    client_class<Client>("LuiClient", client_methods),
 };
 
 }  // namespace
 
-PyResult<void> register_lui(PyObject* module) {
-  static const ValueClassSpec<LuiTtsConfig> tts{"LuiTtsConfig", "LuiTtsConfig(voice_type)\n--\n\n", tts_fields,
-                                                Access::read_only};
-  static const ValueClassSpec<LuiTtsParameter> text{"LuiTtsParameter", "LuiTtsParameter(text)\n--\n\n", text_fields,
-                                                    Access::read_only};
-  TARSEL_RETURN_IF_ERROR(add_class(module, ValueClass<LuiTtsConfig>::create(tts)));
-  TARSEL_RETURN_IF_ERROR(add_class(module, ValueClass<LuiTtsParameter>::create(text)));
-  return add_class(module, Client::create("LuiClient", "LuiClient(startup_wait_sec=None)\n--\n\n", client_methods));
-}
+std::span<const ClassRow> lui_classes() { return class_table<classes>(); }
 
 }  // namespace tarsel::py

@@ -1,15 +1,16 @@
 #include "client/register.h"
 
-#include <array>
+#include "lib.h"
+#include "types/expected_macros.h"
 
 namespace tarsel::py {
 
 PyResult<void> register_classes(PyObject* module) {
   // The order fixes the order of `__all__`.
-  constexpr std::array registrations{register_tarsel,        register_ai,     register_lui,
-                                     register_light_control, register_vision, register_z2_camera};
-  for (auto registration : registrations) {
-    if (auto added = registration(module); !added) return added;
+  const std::span<const ClassRow> tables[] = {tarsel_classes(),        ai_classes(),     lui_classes(),
+                                              light_control_classes(), vision_classes(), z2_camera_classes()};
+  for (const std::span<const ClassRow> table : tables) {
+    for (const ClassRow& row : table) TARSEL_RETURN_IF_ERROR(add_class(module, Registry::add(row)));
   }
   return {};
 }

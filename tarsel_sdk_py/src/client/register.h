@@ -2,20 +2,24 @@
 
 #include <Python.h>
 
+#include <span>
+
 #include "toolkit/ref.h"
+#include "toolkit/registry.h"
 
 namespace tarsel::py {
 
-// Adds every class to the module, one client source file after another, stopping at the first
-// failure: robot (tarsel), ai, lui, light_control, vision, z2_camera.
+// Makes every class into the registry and adds it to the module, one client source file after
+// another, stopping at the first failure: robot (tarsel), ai, lui, light_control, vision,
+// z2_camera.
 PyResult<void> register_classes(PyObject* module);
 
-// One per client source file, each adding that file's classes in their fixed order.
-PyResult<void> register_tarsel(PyObject* module);
-PyResult<void> register_ai(PyObject* module);
-PyResult<void> register_lui(PyObject* module);
-PyResult<void> register_light_control(PyObject* module);
-PyResult<void> register_vision(PyObject* module);
-PyResult<void> register_z2_camera(PyObject* module);
+// One class table per client source file, its classes in their fixed order.
+std::span<const ClassRow> tarsel_classes();
+std::span<const ClassRow> ai_classes();
+std::span<const ClassRow> lui_classes();
+std::span<const ClassRow> light_control_classes();
+std::span<const ClassRow> vision_classes();
+std::span<const ClassRow> z2_camera_classes();
 
 }  // namespace tarsel::py

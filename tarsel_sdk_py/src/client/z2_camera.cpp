@@ -1,47 +1,39 @@
-#include "client/z2_camera.h"
+#include <tuple>
+
 #include "client/register.h"
-#include "lib.h"
+#include "client/z2_camera.h"
 #include "toolkit/client_class.h"
 #include "toolkit/enum_class.h"
+#include "toolkit/registry.h"
 #include "toolkit/value_class.h"
-#include "types/expected_macros.h"
 
 // The head camera client, its mode and status enumerations and its status answer.
 namespace tarsel::py {
 namespace {
 
-constexpr Field<Z2CameraGetStatusResponse> status_fields[] = {
-    field<&Z2CameraGetStatusResponse::status, Int32>("status")};
-std::string status_repr(const Z2CameraGetStatusResponse& r) {
-  return "Z2CameraGetStatusResponse(status=" + std::to_string(r.status) + ")";
-}
 PyMethodDef status_methods[] = {
     record_method<Z2CameraGetStatusResponse, "status_enum($self)",
                   [](const Z2CameraGetStatusResponse& r) { return member_or_none(r.status_enum()); }>(),
     {},
 };
 
-using Client = ClientClass<Z2CameraClient>;
+using Client = ClientClass<Z2CameraClient, z2_camera_api>;
 PyMethodDef client_methods[] = {
-    Client::method<"change_mode($self, mode)", &Z2CameraClient::change_mode, Member<CameraSetMode>>(),
-    Client::method<"get_status($self)", &Z2CameraClient::get_status>(),
+    Client::method<"change_mode", &Z2CameraClient::change_mode, Member<CameraSetMode>>(),
+    Client::method<"get_status", &Z2CameraClient::get_status>(),
     {},
+};
+
+constexpr auto classes = std::tuple{
+    enum_class<CameraSetMode>,
+    enum_class<CameraControlStatus>,
+    value_class("Z2CameraGetStatusResponse", Access::read_only,
+                {field<&Z2CameraGetStatusResponse::status, Int32>("status")}, {.methods = status_methods}),
+    client_class<Client>("Z2CameraClient", client_methods),
 };
 
 }  // namespace
 
-PyResult<void> register_z2_camera(PyObject* module) {
-  static const ValueClassSpec<Z2CameraGetStatusResponse> status{"Z2CameraGetStatusResponse",
-                                                                "Z2CameraGetStatusResponse(status)\n--\n\n",
-                                                                status_fields,
-                                                                Access::read_only,
-                                                                status_repr,
-                                                                status_methods};
-  TARSEL_RETURN_IF_ERROR(add_class(module, EnumClass<CameraSetMode>::type()));
-  TARSEL_RETURN_IF_ERROR(add_class(module, EnumClass<CameraControlStatus>::type()));
-  TARSEL_RETURN_IF_ERROR(add_class(module, ValueClass<Z2CameraGetStatusResponse>::create(status)));
-  return add_class(module,
-                   Client::create("Z2CameraClient", "Z2CameraClient(startup_wait_sec=None)\n--\n\n", client_methods));
-}
+std::span<const ClassRow> z2_camera_classes() { return class_table<classes>(); }
 
 }  // namespace tarsel::py

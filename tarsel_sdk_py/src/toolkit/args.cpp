@@ -71,4 +71,18 @@ ParsedSignature parse_signature(std::string_view signature) {
   return parsed;
 }
 
+ParsedSignature signature_of(std::string_view name, std::span<const std::string_view> params, bool method) {
+  ParsedSignature parsed;
+  parsed.name = std::string(name);
+  std::string text = parsed.name + "(" + (method ? "$self" : "");
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (method || i > 0) text += ", ";
+    text += params[i];
+    parsed.names.emplace_back(params[i]);
+  }
+  parsed.doc = text + ")\n--\n\n";
+  for (const std::string& param : parsed.names) parsed.params.push_back(param.c_str());
+  return parsed;
+}
+
 }  // namespace tarsel::py

@@ -38,6 +38,9 @@ struct ParsedSignature {
   std::vector<const char*> params;  // the same, for bind_arguments
 };
 ParsedSignature parse_signature(std::string_view signature);
+// The signature of `name(params...)`, with $self first for a method: "Position(x, y, z)",
+// "dance($self, dance_id)".
+ParsedSignature signature_of(std::string_view name, std::span<const std::string_view> params, bool method);
 
 template <Signature Sig> const ParsedSignature& signature() {
   static const ParsedSignature parsed = parse_signature(Sig.text);
@@ -60,10 +63,9 @@ PyResult<std::tuple<typename Convs::Type...>> convert_each([[maybe_unused]] std:
   return std::tuple<typename Convs::Type...>(*std::move(std::get<I>(slots))...);
 }
 
-// Binds and converts a call's arguments for signature Sig, all parameters required.
-template <Signature Sig, class... Convs>
-PyResult<std::tuple<typename Convs::Type...>> arguments(PyObject* args, PyObject* kwargs) {
-  const ParsedSignature& sig = signature<Sig>();
+// Binds and converts a call's arguments for `sig`, all parameters required.
+template <class... Convs>
+PyResult<std::tuple<typename Convs::Type...>> arguments(const ParsedSignature& sig, PyObject* args, PyObject* kwargs) {
   std::array<PyObject*, sizeof...(Convs)> given{};
   if (!bind_arguments(sig.name.c_str(), sig.params, sig.params.size(), args, kwargs, given)) return py_error();
   return convert_each<Convs...>(given, sig.params, std::index_sequence_for<Convs...>{});

@@ -14,20 +14,27 @@
 #include <utility>
 #include <vector>
 
+#include "client/operation.h"
 #include "lib.h"
 #include "runtime.h"
 #include "toolkit/args.h"
 #include "toolkit/convert.h"
+#include "toolkit/registry.h"
 #include "toolkit/value_class.h"
 
-// Python classes over an SDK client, each method declared by its text signature, the SDK
-// operation and one converter per parameter:
+// Python classes over an SDK client. A method is an operation of the service's table (its name
+// and parameter names, client/operation.h), the SDK call and one converter per parameter:
 //
-//   ClientClass<TarselClient>::method<"change_mode($self, mode)", &TarselClient::change_mode, Member<RobotMode>>()
+//   ClientClass<TarselClient, loco_api>::method<"rotate_head", &TarselClient::rotate_head, Float32, Float32>()
 //
-// A method converts its arguments first (nothing is sent when one is refused), runs the
-// operation through wait_for_future with its own reference to the SDK client, and returns None
-// or a new object of the answer's class; an SDK error is raised as TarselSdkError.
+// which Python sees as "rotate_head($self, pitch, yaw)". A method converts its arguments first
+// (nothing is sent when one is refused), runs the operation through wait_for_future with its own
+// reference to the SDK client, and returns None or a new object of the answer's class; an SDK
+// error is raised as TarselSdkError. The class is a row of a class table:
+//
+//   client_class<ClientClass<TarselClient, loco_api>>("TarselClient", methods)
+//
+// whose constructor is "TarselClient(startup_wait_sec=None)".
 namespace tarsel::py {
 
 enum class Bridge { wait_for_future, direct };
@@ -38,36 +45,41 @@ template <class T> struct AnswerOf<std::vector<T>> { using Conv = ListOf<RecordO
 
 template <class Client> struct ClientObject { PyObject_HEAD std::shared_ptr<Client> client; };
 
-template <class Client> class ClientClass {
+// The signature of the operation `Name` of the table Api, as a method.
+template <const auto& Api, OperationName Name> const ParsedSignature& operation_signature() {
+  static const ParsedSignature parsed = [] {
+    constexpr const auto& operation = Api[Name.view()];
+    return signature_of(operation.name, operation.params(), true);
+  }();
+  return parsed;
+}
+
+template <class SdkClient, const auto& Api> class ClientClass {
  public:
-  template <Signature Sig, auto Operation, class... Convs> static PyMethodDef method() {
-    return method_with<Sig, Operation, Bridge::wait_for_future, Convs...>();
+  using Client = SdkClient;
+
+  template <OperationName Name, auto Operation, class... Convs> static PyMethodDef method() {
+    static_assert(Api[Name.view()].arity == sizeof...(Convs), "one converter per parameter of the operation");
+    return method_with<&operation_signature<Api, Name>, Operation, Bridge::wait_for_future, Convs...>();
   }
-  // One-way commands run on the calling thread without the bridge.
+  // One-way commands, which are not in the table, run on the calling thread without the bridge.
   template <Signature Sig, auto Operation, class... Convs> static PyMethodDef direct_method() {
-    return method_with<Sig, Operation, Bridge::direct, Convs...>();
+    return method_with<&signature<Sig>, Operation, Bridge::direct, Convs...>();
   }
 
-  // `doc` is the constructor's text signature; `methods` is null-terminated and kept.
-  static PyResult<PyTypeObject*> create(const char* name, const char* doc, PyMethodDef* methods) {
-    if (type_) return type_;
-    qualified_ = std::string("tarsel_sdk_bindings.") + name;
+  // `methods` is null-terminated and kept.
+  static PyResult<PyTypeObject*> make(const char* name, PyMethodDef* methods) {
     name_ = name;
-    static PyType_Slot slots[] = {
+    const std::string doc = std::string(name) + "(startup_wait_sec=None)\n--\n\n";
+    // The family's slot set.
+    PyType_Slot slots[] = {
         {Py_tp_new, reinterpret_cast<void*>(construct)},
         {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
-        {Py_tp_doc, nullptr},
-        {Py_tp_methods, nullptr},
+        {Py_tp_doc, const_cast<char*>(doc.c_str())},
+        {Py_tp_methods, methods},
         {0, nullptr},
     };
-    slots[2].pfunc = const_cast<char*>(doc);
-    slots[3].pfunc = methods;
-    static PyType_Spec spec = {qualified_.c_str(), sizeof(ClientObject<Client>), 0,
-                               Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE, slots};
-    auto made = checked(PyType_FromSpec(&spec));
-    if (!made) return py_error();
-    type_ = reinterpret_cast<PyTypeObject*>(made->release());
-    return type_;
+    return new_class(name, sizeof(ClientObject<Client>), 0, slots);
   }
 
  private:
@@ -75,17 +87,17 @@ template <class Client> class ClientClass {
     return reinterpret_cast<ClientObject<Client>*>(self)->client;
   }
 
-  template <Signature Sig, auto Operation, Bridge Via, class... Convs> static PyMethodDef method_with() {
-    const ParsedSignature& sig = signature<Sig>();
+  template <auto Sig, auto Operation, Bridge Via, class... Convs> static PyMethodDef method_with() {
+    const ParsedSignature& sig = Sig();
     return {sig.name.c_str(),
             reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(call<Sig, Operation, Via, Convs...>)),
             METH_VARARGS | METH_KEYWORDS, sig.doc.c_str()};
   }
 
-  template <Signature Sig, auto Operation, Bridge Via, class... Convs>
+  template <auto Sig, auto Operation, Bridge Via, class... Convs>
   static PyObject* call(PyObject* self, PyObject* args, PyObject* kwargs) {
     return guard([&]() -> PyObject* {
-      auto converted = arguments<Sig, Convs...>(args, kwargs);
+      auto converted = arguments<Convs...>(Sig(), args, kwargs);
       if (!converted) return nullptr;
       const std::shared_ptr<Client> client = client_of(self);
       auto run = [&] {
@@ -137,9 +149,19 @@ template <class Client> class ClientClass {
     Py_DECREF(type);
   }
 
-  static inline PyTypeObject* type_ = nullptr;
-  static inline std::string qualified_;
   static inline const char* name_ = nullptr;
 };
+
+// A client class's row in a class table; Class is a ClientClass.
+template <class Class> struct ClientClassDef {
+  using Key = typename Class::Client;
+  const char* name;
+  PyMethodDef* methods;
+
+  static PyResult<PyTypeObject*> make(const ClientClassDef& def) { return Class::make(def.name, def.methods); }
+};
+template <class Class> constexpr ClientClassDef<Class> client_class(const char* name, PyMethodDef* methods) {
+  return {name, methods};
+}
 
 }  // namespace tarsel::py

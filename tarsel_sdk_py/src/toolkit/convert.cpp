@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "types/text.h"
+
 namespace tarsel::py {
 namespace {
 
@@ -54,6 +56,8 @@ PyResult<float> Float32::from_py(PyObject* obj, const char* arg) {
   if (!value) return py_error();
   return nearest_float(*value);
 }
+
+std::string Float32::repr(float value) { return text::float32(value); }
 
 PyResult<double> Float64::from_py(PyObject* obj, const char* arg) {
   const double value = PyFloat_AsDouble(obj);

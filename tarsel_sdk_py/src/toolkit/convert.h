@@ -2,6 +2,7 @@
 
 #include <Python.h>
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -16,6 +17,7 @@
 //   using Type = ...;                                   the C++ value
 //   static PyResult<Type> from_py(PyObject*, const char* arg);
 //   static PyObject* to_py(const Type&);                a new reference, or null with an error set
+//   static std::string repr(const Type&);               optional: the value in a class's repr
 // `arg` names the parameter in TypeError messages: "argument 'x': must be real number, not str".
 // Range errors are OverflowError without that prefix.
 namespace tarsel::py {
@@ -32,12 +34,19 @@ struct Float32 {
   using Type = float;
   static PyResult<float> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(float value) { return PyFloat_FromDouble(value); }
+  static std::string repr(float value);  // the shortest form that reads back: "2.5", "-0", "NaN"
 };
 
 struct Float64 {
   using Type = double;
   static PyResult<double> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(double value) { return PyFloat_FromDouble(value); }
+};
+
+// A converter with a repr.
+template <class Conv>
+concept HasRepr = requires(const typename Conv::Type& value) {
+  { Conv::repr(value) } -> std::same_as<std::string>;
 };
 
 // Ints and objects with __index__, within [Min, Max]; floats are refused.
@@ -51,6 +60,7 @@ template <class Int> struct Integer {
     return static_cast<Int>(*value);
   }
   static PyObject* to_py(Int value) { return PyLong_FromLongLong(value); }
+  static std::string repr(Int value) { return std::to_string(value); }
 };
 using Int64 = Integer<std::int64_t>;
 using Int32 = Integer<std::int32_t>;
@@ -66,6 +76,7 @@ template <class Conv, typename Conv::Type Default> struct OrDefault {
     return Conv::from_py(obj, arg);
   }
   static PyObject* to_py(const Type& value) { return Conv::to_py(value); }
+  static std::string repr(const Type& value) requires HasRepr<Conv> { return Conv::repr(value); }
 };
 
 // True and False (and numpy's booleans) only: an int is not a bool here.
@@ -79,6 +90,7 @@ struct Text {
   using Type = std::string;
   static PyResult<std::string> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(const std::string& value);
+  static std::string repr(const std::string& value) { return "'" + value + "'"; }  // no escaping
 };
 
 // A sequence other than str (list, tuple, ...), read as list() reads it: its __len__ is only a
@@ -121,6 +133,11 @@ template <class Item> struct ListOf {
       PyList_SET_ITEM(list->get(), static_cast<Py_ssize_t>(i), item);  // steals
     }
     return list->release();
+  }
+  static std::string repr(const Type& items) requires HasRepr<Item> {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + Item::repr(items[i]);
+    return out + "]";
   }
 };
 

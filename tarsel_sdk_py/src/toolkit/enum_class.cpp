@@ -2,8 +2,8 @@
 
 namespace tarsel::py {
 namespace {
+
 EnumObject* as_enum(PyObject* self) { return reinterpret_cast<EnumObject*>(self); }
-}  // namespace
 
 PyObject* enum_repr(PyObject* self) {
   return PyUnicode_FromFormat("%s.%s", short_type_name(Py_TYPE(self)), as_enum(self)->member_name);
@@ -23,6 +23,17 @@ void enum_dealloc(PyObject* self) {
   type->tp_free(self);
   Py_DECREF(type);
 }
+
+}  // namespace
+
+PyType_Slot enum_slots[] = {
+    {Py_tp_repr, reinterpret_cast<void*>(enum_repr)},
+    {Py_tp_str, reinterpret_cast<void*>(enum_repr)},
+    {Py_tp_richcompare, reinterpret_cast<void*>(enum_richcompare)},
+    {Py_nb_int, reinterpret_cast<void*>(enum_int)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(enum_dealloc)},
+    {0, nullptr},
+};
 
 PyObject* new_enum_object(PyTypeObject* type, std::int32_t value, const char* member_name) {
   PyObject* self = type->tp_alloc(type, 0);
