@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/light_control.h"
 #include "client/vision.h"
 #include "client/z2_camera.h"
 #include "dds/rpc.h"
@@ -56,6 +57,18 @@ TEST(CompactJsonWriterTest, WritesItems) {
   for (const Case& c : cases) {
     EXPECT_EQ(outcome(json::write(c.item)), c.expected) << c.name;
   }
+}
+
+// The clients send these operations from their arguments; the records stay what callers can
+// build a body from, with the same text.
+TEST(ClientRecordsTest, ParameterRecordsWriteTheirOperationsBodies) {
+  const std::pair<std::expected<std::string, std::string>, std::string> cases[] = {
+      {SetLedLightColorParameter{255, 0, 128}.to_json(), R"({"r":255,"g":0,"b":128})"},
+      {ChangeModeParameter{CameraSetMode::normal_enable}.to_json(), R"({"mode":2})"},
+      {GetDetectionObjectParameter{}.to_json(), R"({"focus_ratio":0.33})"},
+      {GetDetectionObjectParameter{std::numeric_limits<float>::quiet_NaN()}.to_json(), R"({"focus_ratio":null})"},
+  };
+  for (const auto& [written, expected] : cases) EXPECT_EQ(outcome(written), expected);
 }
 
 TEST(ClientRecordsTest, CameraStatusAnswer) {
