@@ -111,6 +111,7 @@ Result<void> TarselClient::switch_hand_end_effector_control_mode(bool switch_on)
   return call<"switch_hand_end_effector_control_mode">(switch_on);
 }
 
+// As in wave_hand, the action travels as hand_action.
 Result<void> TarselClient::handshake(HandAction action) {
   return call_with_body<"handshake">(sorted_body({{"hand_action", action}}));
 }

@@ -51,7 +51,7 @@ template <class Derived> class ServiceClient {
   // The operation called Name in Derived's table (a name not in it does not compile), with the
   // arguments as its body under the parameters' names; no arguments send the empty body. Answer
   // is void or the answer's record. Defined in client/request_body.h, which the clients'
-  // sources include: how bodies are written is not part of the installed interface.
+  // sources include, so how bodies are written stays out of the installed interface.
   template <OperationName Name, class Answer = void, class... Args> Result<Answer> call(const Args&... args);
   // The same with a body the operation writes itself (or the error that keeps it from being sent).
   template <OperationName Name, class Answer = void> Result<Answer> call_with_body(Result<std::string> body);

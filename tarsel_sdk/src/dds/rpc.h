@@ -35,13 +35,14 @@ concept ResponseRecord = requires(std::string_view json) {
   { R::from_json(json) } -> std::same_as<std::expected<R, std::string>>;
 };
 
+template <class Api>
+concept ApiEnumeration = std::is_enum_v<Api> && std::same_as<std::underlying_type_t<Api>, std::int32_t>;
+
 // What a request's header carries: a service's API enumeration or a bare number.
 struct ApiNumber {
   std::int32_t value;
   ApiNumber(std::int32_t number) : value(number) {}
-  template <class Api>
-  requires(std::is_enum_v<Api>&& std::same_as<std::underlying_type_t<Api>, std::int32_t>) ApiNumber(Api api)
-      : value(static_cast<std::int32_t>(api)) {}
+  template <ApiEnumeration Api> ApiNumber(Api api) : value(static_cast<std::int32_t>(api)) {}
 };
 
 struct CallOptions {
