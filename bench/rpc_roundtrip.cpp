@@ -1,5 +1,5 @@
 // Round trips between two processes on this machine: a plain Fast DDS ping-pong with the RPC
-// topics' QoS and payloads (the floor), against RpcClient::call_response and an RpcService
+// topics' QoS and payloads (the floor), against RpcClient::call and an RpcService
 // responder. The responder runs as a child process for the whole run, and the two kinds of
 // round trip alternate (one call each by default, the order swapped every pair) so that both
 // see the same machine load; neighbours in time are also compared pairwise.
@@ -102,7 +102,7 @@ void wait_until(const char* what, auto&& ready) {
 }
 
 void sdk_call(dds::RpcClient& client) {
-  const auto answer = client.call_response<dds::EmptyResponse>(BenchApi::status, "");
+  const auto answer = client.call<dds::EmptyResponse>(BenchApi::status, "");
   if (!answer) throw std::runtime_error("RpcClient call failed: " + answer.error().text());
 }
 
@@ -231,7 +231,7 @@ int run(const Options& options) {
               options.warmup, options.blocks);
   std::printf("  %-38s %9s %9s %9s %9s\n", "", "median us", "p99 us", "min us", "cpu us");
   if (run_raw) print_row("(a) Fast DDS ping-pong (floor)", raw_samples);
-  if (run_sdk) print_row("(b) RpcClient::call_response", sdk_samples);
+  if (run_sdk) print_row("(b) RpcClient::call", sdk_samples);
   if (!options.only.empty()) return 0;
   const auto& raw_us = raw_samples.wall_us;
   const auto& sdk_us = sdk_samples.wall_us;

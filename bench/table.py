@@ -54,7 +54,7 @@ def main():
     bare = figures(imports, "interpreter start", 2)[1]
     imported = figures(imports, "import cost:", 1)[0]
     floor, floor_p99 = figures(cpp, "(a) Fast DDS ping-pong (floor)", 2)
-    sdk, sdk_p99 = figures(cpp, "(b) RpcClient::call_response", 2)
+    sdk, sdk_p99 = figures(cpp, "(b) RpcClient::call", 2)
     py_floor, py_floor_p99 = figures(python, "(a) Fast DDS ping-pong (floor)", 2)
     py, py_p99 = figures(python, "(c) TarselClient.get_mode() in Python", 2)
     one_thread = figures(python, "1 Python thread(s) sharing it", 1)[0]

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "dds/topics.h"
+#include "client/ai.h"
+#include "client/light_control.h"
+#include "client/loco.h"
+#include "client/vision.h"
+#include "client/z2_camera.h"
 
 namespace tarsel::sim {
 
@@ -232,14 +236,13 @@ std::uint64_t Robot::note_gripper(const dds::GripperControl&) {
   return ++gripper_commands_;
 }
 
-Reply Robot::dispatch(std::string_view topic, std::int64_t api_id, const json& body, Clock::time_point now) {
-  namespace st = dds::service_topic;
-  if (topic == st::loco) return loco(api_id, body, now);
-  if (topic == st::ai) return ai(api_id, body);
-  if (topic == st::lui) return lui(api_id, body);
-  if (topic == st::vision) return vision(api_id, body);
-  if (topic == st::light_control) return light(api_id, body);
-  if (topic == st::z2_camera) return camera(api_id, body);
+Reply Robot::dispatch(std::string_view topic, std::int32_t api_id, const json& body, Clock::time_point now) {
+  if (topic == loco_api.topic) return loco(api_id, body, now);
+  if (topic == ai_api.topic) return ai(api_id, body);
+  if (topic == lui_api.topic) return lui(api_id, body);
+  if (topic == vision_api.topic) return vision(api_id, body);
+  if (topic == light_control_api.topic) return light(api_id, body);
+  if (topic == z2_camera_api.topic) return camera(api_id, body);
   bad_request(str("no service on topic '", topic, "'"));
 }
 
@@ -326,137 +329,132 @@ json Robot::frame_transform(Frame src, Frame dst) const {
           {"orientation", {{"x", relative.q[0]}, {"y", relative.q[1]}, {"z", relative.q[2]}, {"w", relative.q[3]}}}};
 }
 
-Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) {
+Reply Robot::loco(std::int32_t api_id, const json& body, Clock::time_point now) {
   static constexpr std::initializer_list<RobotMode> standing{RobotMode::prepare, RobotMode::walking};
-  switch (api_id) {
-    case 2000: {  // change_mode
+  using Api = LocoApiId;
+  switch (const Api api = static_cast<Api>(api_id); api) {
+    case Api::change_mode: {
       const auto mode = enumerated<RobotMode>(body, "mode");
       if (mode == RobotMode::unknown) bad_request("'mode' UNKNOWN cannot be entered");
       enter_mode(mode, now);
       return {};
     }
-    case 2001: {  // move_robot
+    case Api::move_robot: {
       const double vx = speed(body, "vx"), vy = speed(body, "vy"), vyaw = speed(body, "vyaw");
-      require_mode("move_robot", {RobotMode::walking});
+      require_mode(loco_api["move_robot"].name, {RobotMode::walking});
       advance_odometry(now);
       vx_ = vx, vy_ = vy, vyaw_ = vyaw;
       return {};
     }
-    case 2004: {  // rotate_head
+    case Api::rotate_head: {
       const double pitch = number(body, "pitch"), yaw = number(body, "yaw");
-      require_mode("rotate_head", standing);
+      require_mode(loco_api["rotate_head"].name, standing);
       head_pitch_ = pitch, head_yaw_ = yaw;
       return {};
     }
-    case 2006: {  // rotate_head_with_direction: one step of 0.1 rad per unit
+    case Api::rotate_head_with_direction: {  // one step of 0.1 rad per unit
       const auto pitch = integer(body, "pitch_direction"), yaw = integer(body, "yaw_direction");
-      require_mode("rotate_head_with_direction", standing);
+      require_mode(loco_api["rotate_head_with_direction"].name, standing);
       head_pitch_ = std::clamp(head_pitch_ + 0.1 * static_cast<double>(pitch), -0.5, 0.5);
       head_yaw_ = std::clamp(head_yaw_ + 0.1 * static_cast<double>(yaw), -1.0, 1.0);
       return {};
     }
-    case 2005:  // wave_hand
+    case Api::wave_hand:
       enumerated<HandAction>(body, "hand_action");
       enumerated<Hand>(body, "hand_index");
-      require_mode("wave_hand", standing);
+      require_mode(loco_api["wave_hand"].name, standing);
       show_action(Action::hand_wave, now);
       return {};
-    case 2015:  // handshake
+    case Api::handshake:
       enumerated<HandAction>(body, "hand_action");
-      require_mode("handshake", standing);
+      require_mode(loco_api["handshake"].name, standing);
       show_action(Action::hand_shake, now);
       return {};
-    case 2016: {  // dance
+    case Api::dance: {
       const auto dance = enumerated<DanceId>(body, "dance_id");
-      require_mode("dance", standing);
+      require_mode(loco_api["dance"].name, standing);
       // A refused dance leaves the one on show dancing.
       if (dance != DanceId::stop) make_room_for_action(now);
       std::erase_if(actions_, [](const Timed& action) { return is_dance(action.value); });
       if (dance != DanceId::stop) show_action(action_of(dance), now);
       return {};
     }
-    case 2029:  // whole_body_dance
+    case Api::whole_body_dance:
       enumerated<WholeBodyDanceId>(body, "dance_id");
-      require_mode("whole_body_dance", standing);
+      require_mode(loco_api["whole_body_dance"].name, standing);
       show_body_control(BodyControl::whole_body_dance, now);
       return {};
-    case 2024:  // shoot
-      require_mode("shoot", {RobotMode::soccer, RobotMode::walking});
+    case Api::shoot:
+      require_mode(loco_api["shoot"].name, {RobotMode::soccer, RobotMode::walking});
       show_body_control(BodyControl::shoot, now);
       return {};
-    case 2007:  // lie_down
+    case Api::lie_down:
       enter_mode(RobotMode::damping, now);
       show_body_control(BodyControl::prone_body, now);
       return {};
-    case 2008:  // get_up
+    case Api::get_up:
       enter_mode(RobotMode::prepare, now);
       show_body_control(BodyControl::get_up, now);
       return {};
-    case 2025: {  // get_up_with_mode
+    case Api::get_up_with_mode: {
       const auto mode = enumerated<RobotMode>(body, "mode");
       if (mode == RobotMode::unknown) bad_request("'mode' UNKNOWN cannot be entered");
       enter_mode(mode, now);
       show_body_control(BodyControl::get_up, now);
       return {};
     }
-    case 2009:  // the end-effector moves
+    case Api::move_hand_end_effector:  // all three forms
       enumerated<Hand>(body, "hand_index");
       object(body, "target_posture");
       integer(body, "time_millis");
-      require_mode("move_hand_end_effector", standing);
+      require_mode(loco_api["move_hand_end_effector"].name, standing);
       show_action(Action::hand_control, now);
       return {};
-    case 2037:  // move_dual_hand_end_effector
+    case Api::move_dual_hand_end_effector:
       object(body, "left_target_posture");
       object(body, "right_target_posture");
       integer(body, "time_millis");
-      require_mode("move_dual_hand_end_effector", standing);
+      require_mode(loco_api["move_dual_hand_end_effector"].name, standing);
       show_action(Action::hand_control, now);
       return {};
-    case 2010:  // control_gripper
+    case Api::control_gripper:
       enumerated<Hand>(body, "hand_index");
       enumerated<GripperControlMode>(body, "mode");
       object(body, "motion_param");
       return {};
-    case 2013: {  // control_dexterous_hand
+    case Api::control_dexterous_hand: {
       enumerated<Hand>(body, "hand_index");
       enumerated<TarselHandType>(body, "hand_type");
       if (!member(body, "finger_params").is_array()) bad_request("'finger_params' must be an array");
       return {};
     }
-    case 2011: {  // get_frame_transform
+    case Api::get_frame_transform: {
       const auto src = enumerated<Frame>(body, "src"), dst = enumerated<Frame>(body, "dst");
       if (src == Frame::unknown) bad_request("'src' UNKNOWN is not a frame of the robot");
       if (dst == Frame::unknown) bad_request("'dst' UNKNOWN is not a frame of the robot");
       advance_odometry(now);
       return {0, frame_transform(src, dst).dump()};
     }
-    case 2017:  // get_mode
-      return {0, json{{"mode", std::to_underlying(mode_)}}.dump()};
-    case 2018:  // get_status
-      return {0, status_body(now).dump()};
-    case 2022:  // get_robot_info
+    case Api::get_mode: return {0, json{{"mode", std::to_underlying(mode_)}}.dump()};
+    case Api::get_status: return {0, status_body(now).dump()};
+    case Api::get_robot_info:
       return {0, json{{"name", "tarsel-sim"},
                       {"nickname", "simulated robot"},
                       {"version", "sim-0.1.0"},
                       {"model", "TARSEL-SIM"},
                       {"serial_number", "SIM-0001"}}
                      .dump()};
-    case 2026:  // zero_torque_drag
-      zero_torque_drag_ = boolean(body, "enable");
-      return {};
-    case 2027:  // record_trajectory
-      recording_ = boolean(body, "enable");
-      return {};
-    case 2028:  // replay_trajectory
+    case Api::zero_torque_drag: zero_torque_drag_ = boolean(body, "enable"); return {};
+    case Api::record_trajectory: recording_ = boolean(body, "enable"); return {};
+    case Api::replay_trajectory:
       if (text(body, "traj_file_path").empty()) bad_request("'traj_file_path' is empty");
       show_action(Action::run_recorded_traj, now);
       return {};
-    case 2031:  // reset_odometry
+    case Api::reset_odometry:
       advance_odometry(now);
       odometry_ = {};
       return {};
-    case 2032: {  // load_custom_trained_traj
+    case Api::load_custom_trained_traj: {
       const std::string path = text(body, "traj_file_path");
       object(body, "model");
       if (path.size() > max_path_bytes) bad_request(str("'traj_file_path' is longer than ", max_path_bytes, " bytes"));
@@ -467,11 +465,11 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
       trajectories_[tid] = path;
       return {0, json{{"tid", tid}}.dump()};
     }
-    case 2033:    // activate_custom_trained_traj
-    case 2034: {  // unload_custom_trained_traj
+    case Api::activate_custom_trained_traj:
+    case Api::unload_custom_trained_traj: {
       const std::string tid = text(body, "tid");
       if (!trajectories_.contains(tid)) bad_request(str("unknown trajectory id '", tid, "'"));
-      if (api_id == 2033) {
+      if (api == Api::activate_custom_trained_traj) {
         active_trajectory_ = tid;
       } else {
         trajectories_.erase(tid);
@@ -479,36 +477,30 @@ Reply Robot::loco(std::int64_t api_id, const json& body, Clock::time_point now) 
       }
       return {};
     }
-    case 2035:  // enter_wbc_gait
-      require_mode("enter_wbc_gait", {RobotMode::walking});
+    case Api::enter_wbc_gait:
+      require_mode(loco_api["enter_wbc_gait"].name, {RobotMode::walking});
       wbc_gait_ = true;
       body_control_override_.reset();
       return {};
-    case 2036:  // exit_wbc_gait
+    case Api::exit_wbc_gait:
       wbc_gait_ = false;
       body_control_override_.reset();
       return {};
-    case 2012:  // switch_hand_end_effector_control_mode
-      boolean(body, "switch_on");
-      return {};
-    case 2020:  // play_sound
-      text(body, "sound_file_path");
-      return {};
-    case 2030:  // upper_body_custom_control
-    case 2038:  // visual_kick
-      boolean(body, "start");
-      return {};
-    case 2019:
-    case 2021:
-    case 2023:  // push_up, stop_sound, stop_hand_end_effector
-      return {};
-    default: unknown_api(api_id, "motion");
+    case Api::switch_hand_end_effector_control_mode: boolean(body, "switch_on"); return {};
+    case Api::play_sound: text(body, "sound_file_path"); return {};
+    case Api::upper_body_custom_control:
+    case Api::visual_kick: boolean(body, "start"); return {};
+    case Api::push_up:
+    case Api::stop_sound:
+    case Api::stop_hand_end_effector: return {};
+    default: unknown_api(api_id, loco_api.service);
   }
 }
 
-Reply Robot::ai(std::int64_t api_id, const json& body) {
-  switch (api_id) {
-    case 2000:  // start_ai_chat
+Reply Robot::ai(std::int32_t api_id, const json& body) {
+  using Api = AiApiId;
+  switch (static_cast<Api>(api_id)) {
+    case Api::start_ai_chat:
       boolean(body, "interrupt_mode");
       object(body, "asr_config");
       object(body, "llm_config");
@@ -517,94 +509,98 @@ Reply Robot::ai(std::int64_t api_id, const json& body) {
       ai_chat_ = true;
       if (boolean(body, "enable_face_tracking")) face_tracking_ = true;
       return {};
-    case 2001:
+    case Api::stop_ai_chat:
       if (!ai_chat_) conflict("AI chat is not running");
       ai_chat_ = false;
       return {};
-    case 2002:
+    case Api::speak:
       text(body, "msg");
-      if (!ai_chat_) conflict("speak needs a running AI chat");
+      if (!ai_chat_) conflict(str(ai_api["speak"].name, " needs a running AI chat"));
       return {};
-    case 2003:
+    case Api::start_face_tracking:
       if (face_tracking_) conflict("face tracking is already on");
       face_tracking_ = true;
       return {};
-    case 2004:
+    case Api::stop_face_tracking:
       if (!face_tracking_) conflict("face tracking is not on");
       face_tracking_ = false;
       return {};
-    default: unknown_api(api_id, "AI");
+    default: unknown_api(api_id, ai_api.service);
   }
 }
 
-Reply Robot::lui(std::int64_t api_id, const json& body) {
-  switch (api_id) {
-    case 1000:
+Reply Robot::lui(std::int32_t api_id, const json& body) {
+  using Api = LuiApiId;
+  switch (static_cast<Api>(api_id)) {
+    case Api::start_asr:
       if (asr_) conflict("speech recognition is already running");
       asr_ = true;
       return {};
-    case 1001:
+    case Api::stop_asr:
       if (!asr_) conflict("speech recognition is not running");
       asr_ = false;
       return {};
-    case 1050:
+    case Api::start_tts:
       text(body, "voice_type");
       if (tts_) conflict("speech synthesis is already running");
       tts_ = true;
       return {};
-    case 1051:
+    case Api::stop_tts:
       if (!tts_) conflict("speech synthesis is not running");
       tts_ = false;
       return {};
-    case 1052:
+    case Api::send_tts_text:
       text(body, "text");
-      if (!tts_) conflict("send_tts_text needs speech synthesis started");
+      if (!tts_) conflict(str(lui_api["send_tts_text"].name, " needs speech synthesis started"));
       return {};
-    default: unknown_api(api_id, "speech");
+    default: unknown_api(api_id, lui_api.service);
   }
 }
 
-Reply Robot::vision(std::int64_t api_id, const json& body) {
-  switch (api_id) {
-    case 3000:
+Reply Robot::vision(std::int32_t api_id, const json& body) {
+  using Api = VisionApiId;
+  switch (static_cast<Api>(api_id)) {
+    case Api::start_vision_service:
       boolean(body, "enable_position");
       boolean(body, "enable_color");
       boolean(body, "enable_face_detection");
       vision_ = true;
       return {};
-    case 3001:
+    case Api::stop_vision_service:
       if (!vision_) conflict("the vision service is not running");
       vision_ = false;
       return {};
-    case 3002: {
+    case Api::get_detection_object: {
       // The client sends null for a non-finite ratio.
       if (const json& ratio = member(body, "focus_ratio"); !ratio.is_number() && !ratio.is_null()) {
         bad_request("'focus_ratio' must be a number");
       }
       return {0, json{{"objects", vision_ ? detections_ : json::array()}}.dump()};
     }
-    default: unknown_api(api_id, "vision");
+    default: unknown_api(api_id, vision_api.service);
   }
 }
 
-Reply Robot::light(std::int64_t api_id, const json& body) {
-  switch (api_id) {
-    case 2000:
+Reply Robot::light(std::int32_t api_id, const json& body) {
+  using Api = LightControlApiId;
+  switch (static_cast<Api>(api_id)) {
+    case Api::set_led_light_color:
       led_ = {static_cast<int>(integer(body, "r", 0, 255)), static_cast<int>(integer(body, "g", 0, 255)),
               static_cast<int>(integer(body, "b", 0, 255))};
       return {};
-    case 2001: led_.reset(); return {};
-    default: unknown_api(api_id, "light control");
+    case Api::stop_led_light_control: led_.reset(); return {};
+    default: unknown_api(api_id, light_control_api.service);
   }
 }
 
-Reply Robot::camera(std::int64_t api_id, const json& body) {
-  switch (api_id) {
-    case 5001: camera_mode_ = static_cast<std::int32_t>(integer(body, "mode", 0, 3)); return {};
-    case 5002:
+Reply Robot::camera(std::int32_t api_id, const json& body) {
+  using Api = Z2CameraApiId;
+  switch (static_cast<Api>(api_id)) {
+    case Api::change_mode: camera_mode_ = static_cast<std::int32_t>(integer(body, "mode", 0, 3)); return {};
+    case Api::get_status:
       // Modes 1 and 3 are the high-resolution ones.
       return {0, json{{"status", camera_mode_ % 2}}.dump()};
-    default: unknown_api(api_id, "camera");
+    default: unknown_api(api_id, z2_camera_api.service);
   }
 }
 

@@ -59,13 +59,13 @@ class Robot {
     Clock::time_point until;
   };
 
-  Reply dispatch(std::string_view topic, std::int64_t api_id, const nlohmann::json& body, Clock::time_point now);
-  Reply loco(std::int64_t api_id, const nlohmann::json& body, Clock::time_point now);
-  Reply ai(std::int64_t api_id, const nlohmann::json& body);
-  Reply lui(std::int64_t api_id, const nlohmann::json& body);
-  Reply vision(std::int64_t api_id, const nlohmann::json& body);
-  Reply light(std::int64_t api_id, const nlohmann::json& body);
-  Reply camera(std::int64_t api_id, const nlohmann::json& body);
+  Reply dispatch(std::string_view topic, std::int32_t api_id, const nlohmann::json& body, Clock::time_point now);
+  Reply loco(std::int32_t api_id, const nlohmann::json& body, Clock::time_point now);
+  Reply ai(std::int32_t api_id, const nlohmann::json& body);
+  Reply lui(std::int32_t api_id, const nlohmann::json& body);
+  Reply vision(std::int32_t api_id, const nlohmann::json& body);
+  Reply light(std::int32_t api_id, const nlohmann::json& body);
+  Reply camera(std::int32_t api_id, const nlohmann::json& body);
 
   void enter_mode(RobotMode mode, Clock::time_point now);
   void advance_odometry(Clock::time_point now);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/light_control.h"
 #include "client/vision.h"
 #include "client/z2_camera.h"
 #include "dds/rpc.h"
@@ -14,6 +16,22 @@ namespace tarsel {
 namespace {
 
 static_assert(dds::ResponseRecord<Z2CameraGetStatusResponse> && dds::ResponseRecord<DetectResults>);
+
+std::string outcome(const std::expected<std::string, std::string>& written) {
+  return written ? *written : "error: " + written.error();
+}
+
+// The clients send these operations from their arguments; the records stay what callers can
+// build a body from, with the same text.
+TEST(ClientRecordsTest, ParameterRecordsWriteTheirOperationsBodies) {
+  const std::pair<std::expected<std::string, std::string>, std::string> cases[] = {
+      {SetLedLightColorParameter{255, 0, 128}.to_json(), R"({"r":255,"g":0,"b":128})"},
+      {ChangeModeParameter{CameraSetMode::normal_enable}.to_json(), R"({"mode":2})"},
+      {GetDetectionObjectParameter{}.to_json(), R"({"focus_ratio":0.33})"},
+      {GetDetectionObjectParameter{std::numeric_limits<float>::quiet_NaN()}.to_json(), R"({"focus_ratio":null})"},
+  };
+  for (const auto& [written, expected] : cases) EXPECT_EQ(outcome(written), expected);
+}
 
 TEST(ClientRecordsTest, CameraStatusAnswer) {
   const auto show = [](const std::expected<Z2CameraGetStatusResponse, std::string>& read) -> std::string {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,10 +60,21 @@ class ClientsCall : public ::testing::Test {
   Clients clients_;
 };
 
-struct OperationCase {
-  const char* name;
-  std::function<Result<void>(Clients&)> call;
+// An operation as one of the tables names it.
+struct TableRow {
+  std::string_view topic;
+  std::string_view name;
   std::int32_t api_id;
+};
+
+template <class Api, std::size_t N> consteval TableRow row_of(const ServiceApi<Api, N>& table, std::string_view name) {
+  const Operation<Api>& operation = table[name];
+  return {table.topic, operation.name, operation.api_id()};
+}
+
+struct OperationCase {
+  TableRow operation;
+  std::function<Result<void>(Clients&)> call;
   std::string body;         // exactly as sent
   std::string answer = "";  // the response body
 };
@@ -71,46 +84,49 @@ const StartAiChatParameter busy_chat{
     false, {1200, {"stop", "wait"}}, {"p", "w", "n"}, {"zh_female", {-128, -1, 127}}, true};
 
 const std::vector<OperationCase> operations = {
-    {"start_ai_chat, empty lists", [](Clients& c) { return c.ai->start_ai_chat(quiet_chat); }, 2000,
+    {row_of(ai_api, "start_ai_chat"), [](Clients& c) { return c.ai->start_ai_chat(quiet_chat); },
      R"({"interrupt_mode":true,"asr_config":{"interrupt_speech_duration":-500,"interrupt_keywords":[]},)"
      R"("llm_config":{"system_prompt":"say \"hi\" \\ bye\n","welcome_msg":"","prompt_name":""},)"
      R"("tts_config":{"voice_type":"","ignore_bracket_text":[]},"enable_face_tracking":false})"},
-    {"start_ai_chat, full lists", [](Clients& c) { return c.ai->start_ai_chat(busy_chat); }, 2000,
+    {row_of(ai_api, "start_ai_chat"), [](Clients& c) { return c.ai->start_ai_chat(busy_chat); },
      R"({"interrupt_mode":false,"asr_config":{"interrupt_speech_duration":1200,"interrupt_keywords":["stop","wait"]},)"
      R"("llm_config":{"system_prompt":"p","welcome_msg":"w","prompt_name":"n"},)"
      R"("tts_config":{"voice_type":"zh_female","ignore_bracket_text":[-128,-1,127]},"enable_face_tracking":true})"},
-    {"stop_ai_chat", [](Clients& c) { return c.ai->stop_ai_chat(); }, 2001, ""},
-    {"speak", [](Clients& c) { return c.ai->speak({"a \"b\"\t\\ c\nd"}); }, 2002, R"({"msg":"a \"b\"\t\\ c\nd"})"},
-    {"start_face_tracking", [](Clients& c) { return c.ai->start_face_tracking(); }, 2003, ""},
-    {"stop_face_tracking", [](Clients& c) { return c.ai->stop_face_tracking(); }, 2004, ""},
-    {"start_asr", [](Clients& c) { return c.lui->start_asr(); }, 1000, ""},
-    {"stop_asr", [](Clients& c) { return c.lui->stop_asr(); }, 1001, ""},
-    {"start_tts", [](Clients& c) { return c.lui->start_tts({"zh_male"}); }, 1050, R"({"voice_type":"zh_male"})"},
-    {"stop_tts", [](Clients& c) { return c.lui->stop_tts(); }, 1051, ""},
-    {"send_tts_text", [](Clients& c) { return c.lui->send_tts_text({""}); }, 1052, R"({"text":""})"},
-    {"start_vision_service",
+    {row_of(ai_api, "stop_ai_chat"), [](Clients& c) { return c.ai->stop_ai_chat(); }, ""},
+    {row_of(ai_api, "speak"), [](Clients& c) { return c.ai->speak({"a \"b\"\t\\ c\nd"}); },
+     R"({"msg":"a \"b\"\t\\ c\nd"})"},
+    {row_of(ai_api, "start_face_tracking"), [](Clients& c) { return c.ai->start_face_tracking(); }, ""},
+    {row_of(ai_api, "stop_face_tracking"), [](Clients& c) { return c.ai->stop_face_tracking(); }, ""},
+    {row_of(lui_api, "start_asr"), [](Clients& c) { return c.lui->start_asr(); }, ""},
+    {row_of(lui_api, "stop_asr"), [](Clients& c) { return c.lui->stop_asr(); }, ""},
+    {row_of(lui_api, "start_tts"), [](Clients& c) { return c.lui->start_tts({"zh_male"}); },
+     R"({"voice_type":"zh_male"})"},
+    {row_of(lui_api, "stop_tts"), [](Clients& c) { return c.lui->stop_tts(); }, ""},
+    {row_of(lui_api, "send_tts_text"), [](Clients& c) { return c.lui->send_tts_text({""}); }, R"({"text":""})"},
+    {row_of(vision_api, "start_vision_service"),
      [](Clients& c) {
        return c.vision->start_vision_service({true, false, true});
      },
-     3000, R"({"enable_position":true,"enable_color":false,"enable_face_detection":true})"},
-    {"stop_vision_service", [](Clients& c) { return c.vision->stop_vision_service(); }, 3001, "{}"},
-    {"get_detection_object",
-     [](Clients& c) { return answered(c.vision->get_detection_object(), std::vector<DetectResults>{}); }, 3002,
+     R"({"enable_position":true,"enable_color":false,"enable_face_detection":true})"},
+    {row_of(vision_api, "stop_vision_service"), [](Clients& c) { return c.vision->stop_vision_service(); }, "{}"},
+    {row_of(vision_api, "get_detection_object"),
+     [](Clients& c) { return answered(c.vision->get_detection_object(), std::vector<DetectResults>{}); },
      R"({"focus_ratio":0.33})", "[]"},
-    {"get_detection_object_with_ratio NaN",
+    {row_of(vision_api, "get_detection_object_with_ratio"),
      [](Clients& c) {
        return outcome(c.vision->get_detection_object_with_ratio(std::numeric_limits<float>::quiet_NaN()));
      },
-     3002, R"({"focus_ratio":null})", "{}"},
-    {"set_led_light_color", [](Clients& c) { return c.light->set_led_light_color(255, 0, 128); }, 2000,
-     R"({"r":255,"g":0,"b":128})"},
-    {"stop_led_light_control", [](Clients& c) { return c.light->stop_led_light_control(); }, 2001, ""},
-    {"change_mode high resolution", [](Clients& c) { return c.camera->change_mode(CameraSetMode::high_resolution); },
-     5001, R"({"mode":1})"},
-    {"change_mode normal enable", [](Clients& c) { return c.camera->change_mode(CameraSetMode::normal_enable); }, 5001,
-     R"({"mode":2})"},
-    {"get_status", [](Clients& c) { return answered(c.camera->get_status(), Z2CameraGetStatusResponse{7}); }, 5002, "",
-     R"({"status":7})"},
+     R"({"focus_ratio":null})", "{}"},
+    {row_of(light_control_api, "set_led_light_color"),
+     [](Clients& c) { return c.light->set_led_light_color(255, 0, 128); }, R"({"r":255,"g":0,"b":128})"},
+    {row_of(light_control_api, "stop_led_light_control"), [](Clients& c) { return c.light->stop_led_light_control(); },
+     ""},
+    {row_of(z2_camera_api, "change_mode"),
+     [](Clients& c) { return c.camera->change_mode(CameraSetMode::high_resolution); }, R"({"mode":1})"},
+    {row_of(z2_camera_api, "change_mode"),
+     [](Clients& c) { return c.camera->change_mode(CameraSetMode::normal_enable); }, R"({"mode":2})"},
+    {row_of(z2_camera_api, "get_status"),
+     [](Clients& c) { return answered(c.camera->get_status(), Z2CameraGetStatusResponse{7}); }, "", R"({"status":7})"},
 };
 
 TEST_F(ClientsCall, EveryOperationSendsItsRequestAndReadsItsAnswer) {
@@ -118,15 +134,33 @@ TEST_F(ClientsCall, EveryOperationSendsItsRequestAndReadsItsAnswer) {
   start([&](const dds::RpcReqMsg&) { return std::vector<Reply>{{.body = operations.at(row).answer}}; });
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const OperationCase& operation = operations[i];
-    SCOPED_TRACE(operation.name);
+    SCOPED_TRACE(std::string(operation.operation.name) + ", case " + std::to_string(i));
     row = i;
     const Result<void> result = operation.call(clients_);
     EXPECT_TRUE(result.has_value()) << result.error().text();
     const auto received = responder_->received();
     ASSERT_EQ(received.size(), i + 1);
-    EXPECT_EQ(received[i].request.header, "{\"api_id\":" + std::to_string(operation.api_id) + "}");
+    EXPECT_EQ(received[i].request.header, "{\"api_id\":" + std::to_string(operation.operation.api_id) + "}");
     EXPECT_EQ(received[i].request.body, operation.body);
   }
+}
+
+// A new operation in a table fails here until it has a case above.
+template <class Api, std::size_t N> void expect_a_case_for_each_row(const ServiceApi<Api, N>& table) {
+  for (const Operation<Api>& row : table) {
+    EXPECT_TRUE(std::ranges::any_of(
+        operations,
+        [&](const OperationCase& c) { return c.operation.topic == table.topic && c.operation.name == row.name; }))
+        << table.topic << " " << row.name << " has no case";
+  }
+}
+
+TEST(ClientOperations, EveryOperationOfTheTablesHasACase) {
+  expect_a_case_for_each_row(ai_api);
+  expect_a_case_for_each_row(lui_api);
+  expect_a_case_for_each_row(vision_api);
+  expect_a_case_for_each_row(light_control_api);
+  expect_a_case_for_each_row(z2_camera_api);
 }
 
 TEST_F(ClientsCall, TextThatIsNotUtf8IsNotSent) {

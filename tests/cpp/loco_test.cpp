@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -42,9 +43,8 @@ class LocoCall : public ::testing::Test {
 };
 
 struct OperationCase {
-  const char* name;
+  const Operation<LocoApiId>& operation;  // its name and API number, from the table
   std::function<Result<void>(TarselClient&)> call;
-  std::int32_t api_id;
   std::string body;         // exactly as sent
   std::string answer = "";  // the response body
 };
@@ -61,95 +61,95 @@ const std::string fingers_json =
 const CustomTrainedTraj traj{"/data/kick.traj", {"/data/kick.onnx", {{{0.5}, {40.0}, {1.5}}}, JointOrder::isaac_lab}};
 
 const std::vector<OperationCase> operations = {
-    {"change_mode", [](TarselClient& c) { return c.change_mode(RobotMode::walking); }, 2000, R"({"mode":2})"},
-    {"move_robot", [](TarselClient& c) { return c.move_robot(0.5f, 0.0f, -0.25f); }, 2001,
+    {loco_api["change_mode"], [](TarselClient& c) { return c.change_mode(RobotMode::walking); }, R"({"mode":2})"},
+    {loco_api["move_robot"], [](TarselClient& c) { return c.move_robot(0.5f, 0.0f, -0.25f); },
      R"({"vx":0.5,"vy":0.0,"vyaw":-0.25})"},
-    {"rotate_head", [](TarselClient& c) { return c.rotate_head(0.1f, nan); }, 2004,
+    {loco_api["rotate_head"], [](TarselClient& c) { return c.rotate_head(0.1f, nan); },
      R"({"pitch":0.10000000149011612,"yaw":null})"},
-    {"wave_hand", [](TarselClient& c) { return c.wave_hand(HandAction::open); }, 2005,
+    {loco_api["wave_hand"], [](TarselClient& c) { return c.wave_hand(HandAction::open); },
      R"({"hand_action":0,"hand_index":1})"},
-    {"rotate_head_with_direction", [](TarselClient& c) { return c.rotate_head_with_direction(-1, 1); }, 2006,
+    {loco_api["rotate_head_with_direction"], [](TarselClient& c) { return c.rotate_head_with_direction(-1, 1); },
      R"({"pitch_direction":-1,"yaw_direction":1})"},
-    {"lie_down", [](TarselClient& c) { return c.lie_down(); }, 2007, ""},
-    {"get_up", [](TarselClient& c) { return c.get_up(); }, 2008, ""},
-    {"move_hand_end_effector", [](TarselClient& c) { return c.move_hand_end_effector(lowered, 1500, Hand::left); },
-     2009,
+    {loco_api["lie_down"], [](TarselClient& c) { return c.lie_down(); }, ""},
+    {loco_api["get_up"], [](TarselClient& c) { return c.get_up(); }, ""},
+    {loco_api["move_hand_end_effector"],
+     [](TarselClient& c) { return c.move_hand_end_effector(lowered, 1500, Hand::left); },
      R"({"hand_index":0,"has_aux":false,"new_version":false,"target_posture":)" + lowered_json +
          R"(,"time_millis":1500})"},
-    {"move_hand_end_effector_v2", [](TarselClient& c) { return c.move_hand_end_effector_v2(reach, 2000, Hand::right); },
-     2009,
+    {loco_api["move_hand_end_effector_v2"],
+     [](TarselClient& c) { return c.move_hand_end_effector_v2(reach, 2000, Hand::right); },
      R"({"hand_index":1,"has_aux":false,"new_version":true,"target_posture":)" + reach_json +
          R"(,"time_millis":2000})"},
-    {"move_hand_end_effector_with_aux",
-     [](TarselClient& c) { return c.move_hand_end_effector_with_aux(reach, lowered, -3, Hand::left); }, 2009,
+    {loco_api["move_hand_end_effector_with_aux"],
+     [](TarselClient& c) { return c.move_hand_end_effector_with_aux(reach, lowered, -3, Hand::left); },
      R"({"aux_posture":)" + lowered_json + R"(,"hand_index":0,"has_aux":true,"new_version":false,"target_posture":)" +
          reach_json + R"(,"time_millis":-3})"},
-    {"control_gripper",
+    {loco_api["control_gripper"],
      [](TarselClient& c) {
        return c.control_gripper({500, 100, 300}, GripperControlMode::force, Hand::left);
      },
-     2010, R"({"hand_index":0,"mode":1,"motion_param":{"force":100,"position":500,"speed":300}})"},
-    {"get_frame_transform",
+     R"({"hand_index":0,"mode":1,"motion_param":{"force":100,"position":500,"speed":300}})"},
+    {loco_api["get_frame_transform"],
      [](TarselClient& c) {
        return answered(c.get_frame_transform(Frame::body, Frame::head), Transform{{1, -2, 0.5f}, {0, 0, 0.5f, 1}});
      },
-     2011, R"({"dst":1,"src":0})",
-     R"({"position":{"x":1.0,"y":-2,"z":0.5},"orientation":{"x":0,"y":0,"z":0.5,"w":1}})"},
-    {"switch_hand_end_effector_control_mode",
-     [](TarselClient& c) { return c.switch_hand_end_effector_control_mode(false); }, 2012, R"({"switch_on":false})"},
-    {"control_dexterous_hand",
-     [](TarselClient& c) { return c.control_dexterous_hand(fingers, Hand::right, TarselHandType::unknown); }, 2013,
+     R"({"dst":1,"src":0})", R"({"position":{"x":1.0,"y":-2,"z":0.5},"orientation":{"x":0,"y":0,"z":0.5,"w":1}})"},
+    {loco_api["switch_hand_end_effector_control_mode"],
+     [](TarselClient& c) { return c.switch_hand_end_effector_control_mode(false); }, R"({"switch_on":false})"},
+    {loco_api["control_dexterous_hand"],
+     [](TarselClient& c) { return c.control_dexterous_hand(fingers, Hand::right, TarselHandType::unknown); },
      R"({"finger_params":)" + fingers_json + R"(,"hand_index":1,"hand_type":-1})"},
-    {"control_dexterous_hand_default", [](TarselClient& c) { return c.control_dexterous_hand_default({}, Hand::left); },
-     2013, R"({"finger_params":[],"hand_index":0,"hand_type":0})"},
-    {"handshake", [](TarselClient& c) { return c.handshake(HandAction::close); }, 2015, R"({"hand_action":1})"},
-    {"dance", [](TarselClient& c) { return c.dance(DanceId::stop); }, 2016, R"({"dance_id":1000})"},
-    {"get_mode", [](TarselClient& c) { return answered(c.get_mode(), GetModeResponse{2}); }, 2017, "", R"({"mode":2})"},
-    {"get_status",
+    {loco_api["control_dexterous_hand_default"],
+     [](TarselClient& c) { return c.control_dexterous_hand_default({}, Hand::left); },
+     R"({"finger_params":[],"hand_index":0,"hand_type":0})"},
+    {loco_api["handshake"], [](TarselClient& c) { return c.handshake(HandAction::close); }, R"({"hand_action":1})"},
+    {loco_api["dance"], [](TarselClient& c) { return c.dance(DanceId::stop); }, R"({"dance_id":1000})"},
+    {loco_api["get_mode"], [](TarselClient& c) { return answered(c.get_mode(), GetModeResponse{2}); }, "",
+     R"({"mode":2})"},
+    {loco_api["get_status"],
      [](TarselClient& c) {
        return answered(c.get_status(), GetStatusResponse{2, 3, {2, 99}});
      },
-     2018, "", R"({"current_mode":2,"current_body_control":3,"current_actions":[2,99]})"},
-    {"push_up", [](TarselClient& c) { return c.push_up(); }, 2019, ""},
-    {"play_sound", [](TarselClient& c) { return c.play_sound("/sounds/h\xc3\xa9llo \"hi\".wav"); }, 2020,
+     "", R"({"current_mode":2,"current_body_control":3,"current_actions":[2,99]})"},
+    {loco_api["push_up"], [](TarselClient& c) { return c.push_up(); }, ""},
+    {loco_api["play_sound"], [](TarselClient& c) { return c.play_sound("/sounds/h\xc3\xa9llo \"hi\".wav"); },
      R"({"sound_file_path":"/sounds/h)"
      "\xc3\xa9"
      R"(llo \"hi\".wav"})"},
-    {"stop_sound", [](TarselClient& c) { return c.stop_sound(); }, 2021, ""},
-    {"get_robot_info",
+    {loco_api["stop_sound"], [](TarselClient& c) { return c.stop_sound(); }, ""},
+    {loco_api["get_robot_info"],
      [](TarselClient& c) {
        return answered(c.get_robot_info(), GetRobotInfoResponse{"T1", "tess", "1.2.3", "T1-pro", "SN42"});
      },
-     2022, "", R"({"name":"T1","nickname":"tess","version":"1.2.3","model":"T1-pro","serial_number":"SN42"})"},
-    {"stop_hand_end_effector", [](TarselClient& c) { return c.stop_hand_end_effector(); }, 2023, ""},
-    {"shoot", [](TarselClient& c) { return c.shoot(); }, 2024, ""},
-    {"get_up_with_mode", [](TarselClient& c) { return c.get_up_with_mode(RobotMode::unknown); }, 2025,
+     "", R"({"name":"T1","nickname":"tess","version":"1.2.3","model":"T1-pro","serial_number":"SN42"})"},
+    {loco_api["stop_hand_end_effector"], [](TarselClient& c) { return c.stop_hand_end_effector(); }, ""},
+    {loco_api["shoot"], [](TarselClient& c) { return c.shoot(); }, ""},
+    {loco_api["get_up_with_mode"], [](TarselClient& c) { return c.get_up_with_mode(RobotMode::unknown); },
      R"({"mode":-1})"},
-    {"zero_torque_drag", [](TarselClient& c) { return c.zero_torque_drag(true); }, 2026, R"({"enable":true})"},
-    {"record_trajectory", [](TarselClient& c) { return c.record_trajectory(false); }, 2027, R"({"enable":false})"},
-    {"replay_trajectory", [](TarselClient& c) { return c.replay_trajectory("/data/wave.traj"); }, 2028,
+    {loco_api["zero_torque_drag"], [](TarselClient& c) { return c.zero_torque_drag(true); }, R"({"enable":true})"},
+    {loco_api["record_trajectory"], [](TarselClient& c) { return c.record_trajectory(false); }, R"({"enable":false})"},
+    {loco_api["replay_trajectory"], [](TarselClient& c) { return c.replay_trajectory("/data/wave.traj"); },
      R"({"traj_file_path":"/data/wave.traj"})"},
-    {"whole_body_dance", [](TarselClient& c) { return c.whole_body_dance(WholeBodyDanceId::moon_walk); }, 2029,
+    {loco_api["whole_body_dance"], [](TarselClient& c) { return c.whole_body_dance(WholeBodyDanceId::moon_walk); },
      R"({"dance_id":4})"},
-    {"upper_body_custom_control", [](TarselClient& c) { return c.upper_body_custom_control(true); }, 2030,
+    {loco_api["upper_body_custom_control"], [](TarselClient& c) { return c.upper_body_custom_control(true); },
      R"({"start":true})"},
-    {"reset_odometry", [](TarselClient& c) { return c.reset_odometry(); }, 2031, ""},
-    {"load_custom_trained_traj",
+    {loco_api["reset_odometry"], [](TarselClient& c) { return c.reset_odometry(); }, ""},
+    {loco_api["load_custom_trained_traj"],
      [](TarselClient& c) { return answered(c.load_custom_trained_traj(traj), LoadCustomTrainedTrajResponse{"t1"}); },
-     2032,
      R"({"traj_file_path":"/data/kick.traj","model":{"file_path":"/data/kick.onnx",)"
      R"("params":[{"action_scale":[0.5],"kp":[40.0],"kd":[1.5]}],"joint_order":1}})",
      R"({"tid":"t1"})"},
-    {"activate_custom_trained_traj", [](TarselClient& c) { return c.activate_custom_trained_traj("t1"); }, 2033,
+    {loco_api["activate_custom_trained_traj"], [](TarselClient& c) { return c.activate_custom_trained_traj("t1"); },
      R"({"tid":"t1"})"},
-    {"unload_custom_trained_traj", [](TarselClient& c) { return c.unload_custom_trained_traj(""); }, 2034,
+    {loco_api["unload_custom_trained_traj"], [](TarselClient& c) { return c.unload_custom_trained_traj(""); },
      R"({"tid":""})"},
-    {"enter_wbc_gait", [](TarselClient& c) { return c.enter_wbc_gait(); }, 2035, ""},
-    {"exit_wbc_gait", [](TarselClient& c) { return c.exit_wbc_gait(); }, 2036, ""},
-    {"move_dual_hand_end_effector", [](TarselClient& c) { return c.move_dual_hand_end_effector(reach, lowered, 0); },
-     2037,
+    {loco_api["enter_wbc_gait"], [](TarselClient& c) { return c.enter_wbc_gait(); }, ""},
+    {loco_api["exit_wbc_gait"], [](TarselClient& c) { return c.exit_wbc_gait(); }, ""},
+    {loco_api["move_dual_hand_end_effector"],
+     [](TarselClient& c) { return c.move_dual_hand_end_effector(reach, lowered, 0); },
      R"({"left_target_posture":)" + reach_json + R"(,"right_target_posture":)" + lowered_json + R"(,"time_millis":0})"},
-    {"visual_kick", [](TarselClient& c) { return c.visual_kick(false); }, 2038, R"({"start":false})"},
+    {loco_api["visual_kick"], [](TarselClient& c) { return c.visual_kick(false); }, R"({"start":false})"},
 };
 
 TEST_F(LocoCall, EveryOperationSendsItsRequestAndReadsItsAnswer) {
@@ -157,14 +157,22 @@ TEST_F(LocoCall, EveryOperationSendsItsRequestAndReadsItsAnswer) {
   start([&](const dds::RpcReqMsg&) { return std::vector<Reply>{{.body = operations.at(row).answer}}; });
   for (std::size_t i = 0; i < operations.size(); ++i) {
     const OperationCase& operation = operations[i];
-    SCOPED_TRACE(operation.name);
+    SCOPED_TRACE(operation.operation.name);
     row = i;
     const Result<void> result = operation.call(*client_);
     EXPECT_TRUE(result.has_value()) << result.error().text();
     const auto received = responder_->received();
     ASSERT_EQ(received.size(), i + 1);
-    EXPECT_EQ(received[i].request.header, "{\"api_id\":" + std::to_string(operation.api_id) + "}");
+    EXPECT_EQ(received[i].request.header, "{\"api_id\":" + std::to_string(operation.operation.api_id()) + "}");
     EXPECT_EQ(received[i].request.body, operation.body);
+  }
+}
+
+// A new operation in the table fails here until it has a case above.
+TEST(LocoOperations, EveryOperationOfTheTableHasACase) {
+  for (const Operation<LocoApiId>& row : loco_api) {
+    EXPECT_TRUE(std::ranges::any_of(operations, [&](const OperationCase& c) { return &c.operation == &row; }))
+        << row.name << " has no case";
   }
 }
 

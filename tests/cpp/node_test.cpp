@@ -132,7 +132,7 @@ TEST(DdsNode, ALateServiceGetsNoStaleRequest) {
   enum class Api : std::int32_t { move = 2001 };
   auto client = RpcClient::create({"rt/StaleTopic", Duration::from_millis(100), Duration{}, 0});
   ASSERT_TRUE(client.has_value());
-  ASSERT_FALSE((*client)->call_void(Api::move, R"({"vx":1.0})").has_value());
+  ASSERT_FALSE((*client)->call<EmptyResponse>(Api::move, R"({"vx":1.0})").has_value());
 
   const DdsNode service_node = make_node();
   const TopicSpec<RpcReqMsg> history_wanted{"rt/StaleTopicReq", qos_of(QosProfile::reliable_10_transient)};

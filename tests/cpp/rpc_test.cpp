@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/request_body.h"
 #include "dds/rpc.h"
 #include "diag/log.h"
 #include "scripted_responder.h"
@@ -153,7 +154,7 @@ class RpcCall : public ::testing::Test {
 TEST_F(RpcCall, WritesTheRequestAsDescribed) {
   start([](const RpcReqMsg&) { return std::vector<Reply>{{}}; });
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(client_->call_void(TestApi::ping, R"({"x":1})").has_value());
+  ASSERT_TRUE(client_->call<EmptyResponse>(TestApi::ping, R"({"x":1})").has_value());
   const std::string log = ::testing::internal::GetCapturedStderr();
 
   const auto received = responder_->received();
@@ -208,7 +209,7 @@ TEST_F(RpcCall, MapsEveryStatus) {
   });
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].header + " " + cases[i].body);
-    const auto result = client_->call_void(TestApi::ping, std::to_string(i));
+    const auto result = client_->call<EmptyResponse>(TestApi::ping, std::to_string(i));
     if (cases[i].error.empty()) {
       EXPECT_TRUE(result.has_value()) << result.error().text();
     } else {
@@ -224,7 +225,7 @@ TEST_F(RpcCall, SkipsAnswersToOtherRequests) {
                               {.body = R"("mine")"}};
   });
   ::testing::internal::CaptureStderr();
-  const auto answer = client_->call_response<RawBody>(TestApi::other, "");
+  const auto answer = client_->call<RawBody>(TestApi::other, "");
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(answer.has_value()) << answer.error().text();
   EXPECT_EQ(answer->json, R"("mine")");
@@ -244,8 +245,10 @@ TEST_F(RpcCall, IntermediateAnswersKeepTheCallWaiting) {
     return std::vector<Reply>{{.header = R"({"status":-1})"}};
   });
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(client_->call_void_with_timeout(TestApi::ping, "then done", Duration::from_secs(2)).has_value());
-  const auto left_waiting = client_->call_void_with_timeout(TestApi::ping, "never done", Duration::from_millis(300));
+  EXPECT_TRUE(
+      client_->call<EmptyResponse>(TestApi::ping, "then done", {.timeout = Duration::from_secs(2)}).has_value());
+  const auto left_waiting =
+      client_->call<EmptyResponse>(TestApi::ping, "never done", {.timeout = Duration::from_millis(300)});
   const std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(left_waiting.has_value());
   EXPECT_EQ(left_waiting.error().text(), "RPC error: RPC request timed out after 300ms");
@@ -259,7 +262,7 @@ TEST_F(RpcCall, IntermediateAnswersKeepTheCallWaiting) {
 TEST_F(RpcCall, IntermediateAnswersDoNotExtendTheDeadline) {
   start([](const RpcReqMsg&) { return std::vector<Reply>(12, Reply{.header = R"({"status":-1})", .delay = 100ms}); });
   const auto started = Clock::now();
-  const auto result = client_->call_void_with_timeout(TestApi::ping, "", Duration::from_millis(350));
+  const auto result = client_->call<EmptyResponse>(TestApi::ping, "", {.timeout = Duration::from_millis(350)});
   const auto took = Clock::now() - started;
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().text(), "RPC error: RPC request timed out after 350ms");
@@ -271,10 +274,10 @@ TEST_F(RpcCall, ALateAnswerIsDiscardedByTheNextCall) {
     if (request.body == "slow") return std::vector<Reply>{{.body = R"("late")", .delay = 500ms}};
     return std::vector<Reply>{{.body = R"("second")"}};
   });
-  const auto first = client_->call_with_body<RawBody>(2001, "slow", Duration::from_millis(150));
+  const auto first = client_->call<RawBody>(2001, "slow", {.timeout = Duration::from_millis(150)});
   ASSERT_FALSE(first.has_value());
   EXPECT_EQ(first.error().text(), "RPC error: RPC request timed out after 150ms");
-  const auto second = client_->call_with_body<RawBody>(2001, "fast", Duration::from_secs(3));
+  const auto second = client_->call<RawBody>(2001, "fast", {.timeout = Duration::from_secs(3)});
   ASSERT_TRUE(second.has_value()) << second.error().text();
   EXPECT_EQ(second->json, R"("second")");
 }
@@ -353,7 +356,7 @@ TEST_P(MisbehavingService, EachCallEndsInTimeWithItsOwnAnswer) {
     const std::string body = (late ? "late-" : "call-") + std::to_string(i);
     const Duration timeout = late ? late_call_timeout : Duration::from_secs(2);
     const auto started = Clock::now();
-    const auto answer = client_->call_with_body<RawBody>(2001, body, timeout);
+    const auto answer = client_->call<RawBody>(2001, body, {.timeout = timeout});
     const auto took = Clock::now() - started;
     SCOPED_TRACE(body);
     EXPECT_LT(took, timeout.as_chrono() + deadline_margin);
@@ -405,7 +408,7 @@ TEST_F(RpcCall, ThreadsSharingClientsEachGetTheirOwnAnswers) {
           for (int i = 0; i < 20; ++i) {
             const std::string body =
                 "client-" + std::to_string(c) + "-thread-" + std::to_string(t) + "-" + std::to_string(i);
-            const auto answer = client.call_with_body<RawBody>(2001, body, std::nullopt);
+            const auto answer = client.call<RawBody>(2001, body);
             ASSERT_TRUE(answer.has_value()) << body << ": " << answer.error().text();
             EXPECT_EQ(answer->json, body);
           }
@@ -418,9 +421,9 @@ TEST_F(RpcCall, ThreadsSharingClientsEachGetTheirOwnAnswers) {
 
 TEST_F(RpcCall, CallsFromTwoThreadsRunOneAfterTheOther) {
   start([](const RpcReqMsg&) { return std::vector<Reply>{{.delay = 200ms}}; });
-  std::jthread first([&] { EXPECT_TRUE(client_->call_void(TestApi::ping, "a").has_value()); });
+  std::jthread first([&] { EXPECT_TRUE(client_->call<EmptyResponse>(TestApi::ping, "a").has_value()); });
   std::this_thread::sleep_for(50ms);
-  std::jthread second([&] { EXPECT_TRUE(client_->call_void(TestApi::ping, "b").has_value()); });
+  std::jthread second([&] { EXPECT_TRUE(client_->call<EmptyResponse>(TestApi::ping, "b").has_value()); });
   first.join();
   second.join();
   const auto received = responder_->received();
@@ -433,9 +436,9 @@ TEST_F(RpcCall, StartupWaitHappensOnceBeforeTheFirstCall) {
   start([](const RpcReqMsg&) { return std::vector<Reply>{{}}; }, Duration::from_millis(300));
   ::testing::internal::CaptureStderr();
   const auto started = Clock::now();
-  ASSERT_TRUE(client_->call_void(TestApi::ping, "").has_value());
+  ASSERT_TRUE(client_->call<EmptyResponse>(TestApi::ping, "").has_value());
   const auto first_took = Clock::now() - started;
-  ASSERT_TRUE(client_->call_void(TestApi::ping, "").has_value());
+  ASSERT_TRUE(client_->call<EmptyResponse>(TestApi::ping, "").has_value());
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_GE(first_took, 300ms);
   const std::string event =
@@ -448,7 +451,7 @@ TEST_F(RpcCall, StartupWaitHappensOnceBeforeTheFirstCall) {
 TEST_F(RpcCall, NoAnswerTimesOutAfterTheDefaultFiveSeconds) {
   start([](const RpcReqMsg&) { return std::vector<Reply>{}; });
   const auto started = Clock::now();
-  const auto result = client_->call_void(TestApi::ping, "");
+  const auto result = client_->call<EmptyResponse>(TestApi::ping, "");
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().text(), "RPC error: RPC request timed out after 5s");
   EXPECT_GE(Clock::now() - started, 5s);
@@ -464,12 +467,14 @@ struct Param {
 
 TEST_F(RpcCall, SerializedParametersBecomeTheBody) {
   start([](const RpcReqMsg&) { return std::vector<Reply>{{.body = "{}"}}; });
-  const auto refused = client_->call_serialized_response<EmptyResponse>(TestApi::ping, Param{false});
+  const auto refused = record_body(Param{false});
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().text(), "Serialization error: key must be a string");
   EXPECT_TRUE(responder_->received().empty());
 
-  ASSERT_TRUE(client_->call_serialized_response<EmptyResponse>(TestApi::ping, Param{true}).has_value());
+  const auto body = record_body(Param{true});
+  ASSERT_TRUE(body.has_value());
+  ASSERT_TRUE(client_->call<EmptyResponse>(TestApi::ping, *body).has_value());
   ASSERT_EQ(responder_->received().size(), 1u);
   EXPECT_EQ(responder_->received()[0].request.body, R"({"speed":1})");
 }

@@ -204,7 +204,7 @@ class Interop : public ::testing::Test {
 
   // A failed call has waited out the 5 s time-out; callers stop at the first.
   static void expect_echoed(RpcClient& client, std::int32_t api_id, const std::string& body) {
-    const auto answer = client.call_with_body<Echo>(api_id, body, std::nullopt);
+    const auto answer = client.call<Echo>(api_id, body);
     ASSERT_TRUE(answer.has_value()) << answer.error().text();
     EXPECT_EQ(answer->api_id, api_id);
     EXPECT_EQ(answer->body_length, body.size());

@@ -19,6 +19,11 @@
 #include <nlohmann/json.hpp>
 
 #include "child_process.h"
+#include "client/ai.h"
+#include "client/light_control.h"
+#include "client/loco.h"
+#include "client/vision.h"
+#include "client/z2_camera.h"
 #include "dds/node.h"
 #include "dds/rpc.h"
 #include "dds/topics.h"
@@ -223,14 +228,15 @@ TEST(RawRequests, NormalCallsOfEveryServiceAreAnsweredAfterBadOnes) {
   send_every_bad_request(s);
   // One call per service that succeeds whatever state earlier tests left.
   const std::tuple<std::string_view, std::int32_t, std::string> calls[] = {
-      {topic::loco, 2017, ""},
-      {topic::ai, 2003, ""},
-      {topic::ai, 2004, ""},
-      {topic::lui, 1000, ""},
-      {topic::lui, 1001, ""},
-      {topic::vision, 3002, R"({"focus_ratio":0.5})"},
-      {topic::light_control, 2000, R"({"r":1,"g":2,"b":3})"},
-      {topic::z2_camera, 5002, ""},
+      {tarsel::loco_api.topic, tarsel::loco_api["get_mode"].api_id(), ""},
+      {tarsel::ai_api.topic, tarsel::ai_api["start_face_tracking"].api_id(), ""},
+      {tarsel::ai_api.topic, tarsel::ai_api["stop_face_tracking"].api_id(), ""},
+      {tarsel::lui_api.topic, tarsel::lui_api["start_asr"].api_id(), ""},
+      {tarsel::lui_api.topic, tarsel::lui_api["stop_asr"].api_id(), ""},
+      {tarsel::vision_api.topic, tarsel::vision_api["get_detection_object"].api_id(), R"({"focus_ratio":0.5})"},
+      {tarsel::light_control_api.topic, tarsel::light_control_api["set_led_light_color"].api_id(),
+       R"({"r":1,"g":2,"b":3})"},
+      {tarsel::z2_camera_api.topic, tarsel::z2_camera_api["get_status"].api_id(), ""},
   };
   for (const auto& [service, api_id, body] : calls) {
     SCOPED_TRACE(std::string(service) + " " + std::to_string(api_id));
@@ -239,7 +245,7 @@ TEST(RawRequests, NormalCallsOfEveryServiceAreAnsweredAfterBadOnes) {
     ASSERT_TRUE(client);
     const auto give_up = Clock::now() + 10s;
     while (!(*client)->service_matched() && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
-    const auto answer = (*client)->call_with_body<tarsel::testing::RawBody>(api_id, body, std::nullopt);
+    const auto answer = (*client)->call<tarsel::testing::RawBody>(api_id, body);
     ASSERT_TRUE(answer) << answer.error().text();
     EXPECT_TRUE(json::accept(answer->json)) << answer->json;
   }

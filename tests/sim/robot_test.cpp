@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "client/ai.h"
+#include "client/light_control.h"
+#include "client/loco.h"
+#include "client/vision.h"
+#include "client/z2_camera.h"
 #include "dds/topics.h"
 #include "robot.h"
 
@@ -97,6 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
                 json{{"traj_file_path", std::string(4097, 'p')}, {"model", json::object()}}.dump(),
                 "'traj_file_path' is longer than 4096 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every operation of the clients' tables has a case in the simulator: a request with a blank
+// body is answered or refused for its body or the robot's state, never as an unknown api.
+template <class Api, std::size_t N> void expect_every_operation_known(const tarsel::ServiceApi<Api, N>& table) {
+  for (const tarsel::Operation<Api>& operation : table) {
+    Robot robot;
+    const Reply reply = call(robot, table.topic, operation.api_id());
+    EXPECT_FALSE(reply.body.starts_with("unknown api_id"))
+        << table.service << " " << operation.name << ": " << reply.body;
+  }
+}
+
+TEST(Robot, KnowsEveryOperationOfTheClients) {
+  expect_every_operation_known(tarsel::loco_api);
+  expect_every_operation_known(tarsel::ai_api);
+  expect_every_operation_known(tarsel::lui_api);
+  expect_every_operation_known(tarsel::vision_api);
+  expect_every_operation_known(tarsel::light_control_api);
+  expect_every_operation_known(tarsel::z2_camera_api);
+}
 
 TEST(Robot, WalkingIsRefusedOutsideWalkingModeAndStatusFollowsTheMode) {
   Robot robot;

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "dds/topics.h"
-#include "types/expected_macros.h"
+#include "client/request_body.h"
 #include "types/json_writer.h"
 
 namespace tarsel {
@@ -46,56 +45,30 @@ std::expected<std::string, std::string> LuiTtsParameter::to_json() const {
   return json::write(json::Object{{"text", text}});
 }
 
-Result<std::shared_ptr<AiClient>> AiClient::create() {
-  return with_options({.service_topic = std::string(dds::service_topic::ai)});
-}
-
-Result<std::shared_ptr<AiClient>> AiClient::with_startup_wait(Duration startup_wait) {
-  return with_options({.service_topic = std::string(dds::service_topic::ai), .startup_wait = startup_wait});
-}
-
-Result<std::shared_ptr<AiClient>> AiClient::with_options(dds::RpcClientOptions options) {
-  TARSEL_ASSIGN_OR_RETURN(std::shared_ptr<dds::RpcClient> rpc, dds::RpcClient::create(std::move(options)));
-  return std::shared_ptr<AiClient>(new AiClient(std::move(rpc)));
-}
-
 Result<void> AiClient::start_ai_chat(const StartAiChatParameter& param) {
-  return rpc_->call_serialized_void(AiApiId::start_ai_chat, param);
+  return call_with_body<"start_ai_chat">(record_body(param));
 }
 
-Result<void> AiClient::stop_ai_chat() { return rpc_->call_void(AiApiId::stop_ai_chat, std::string()); }
+Result<void> AiClient::stop_ai_chat() { return call<"stop_ai_chat">(); }
 
-Result<void> AiClient::speak(const SpeakParameter& param) { return rpc_->call_serialized_void(AiApiId::speak, param); }
+Result<void> AiClient::speak(const SpeakParameter& param) { return call_with_body<"speak">(record_body(param)); }
 
-Result<void> AiClient::start_face_tracking() { return rpc_->call_void(AiApiId::start_face_tracking, std::string()); }
+Result<void> AiClient::start_face_tracking() { return call<"start_face_tracking">(); }
 
-Result<void> AiClient::stop_face_tracking() { return rpc_->call_void(AiApiId::stop_face_tracking, std::string()); }
+Result<void> AiClient::stop_face_tracking() { return call<"stop_face_tracking">(); }
 
-Result<std::shared_ptr<LuiClient>> LuiClient::create() {
-  return with_options({.service_topic = std::string(dds::service_topic::lui)});
-}
+Result<void> LuiClient::start_asr() { return call<"start_asr">(); }
 
-Result<std::shared_ptr<LuiClient>> LuiClient::with_startup_wait(Duration startup_wait) {
-  return with_options({.service_topic = std::string(dds::service_topic::lui), .startup_wait = startup_wait});
-}
-
-Result<std::shared_ptr<LuiClient>> LuiClient::with_options(dds::RpcClientOptions options) {
-  TARSEL_ASSIGN_OR_RETURN(std::shared_ptr<dds::RpcClient> rpc, dds::RpcClient::create(std::move(options)));
-  return std::shared_ptr<LuiClient>(new LuiClient(std::move(rpc)));
-}
-
-Result<void> LuiClient::start_asr() { return rpc_->call_void(LuiApiId::start_asr, std::string()); }
-
-Result<void> LuiClient::stop_asr() { return rpc_->call_void(LuiApiId::stop_asr, std::string()); }
+Result<void> LuiClient::stop_asr() { return call<"stop_asr">(); }
 
 Result<void> LuiClient::start_tts(const LuiTtsConfig& config) {
-  return rpc_->call_serialized_void(LuiApiId::start_tts, config);
+  return call_with_body<"start_tts">(record_body(config));
 }
 
-Result<void> LuiClient::stop_tts() { return rpc_->call_void(LuiApiId::stop_tts, std::string()); }
+Result<void> LuiClient::stop_tts() { return call<"stop_tts">(); }
 
 Result<void> LuiClient::send_tts_text(const LuiTtsParameter& param) {
-  return rpc_->call_serialized_void(LuiApiId::send_tts_text, param);
+  return call_with_body<"send_tts_text">(record_body(param));
 }
 
 }  // namespace tarsel

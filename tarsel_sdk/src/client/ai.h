@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/operation.h"
+#include "client/service_client.h"
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "types/duration.h"
@@ -100,15 +101,9 @@ struct LuiTtsParameter {
 
 // The robot's conversation service. Each operation is one blocking RPC with the default
 // time-out; operations without arguments send an empty body.
-class AiClient {
+class AiClient : public ServiceClient<AiClient> {
  public:
-  // Waits 3 s before the first call, so discovery can finish.
-  static Result<std::shared_ptr<AiClient>> create();
-  static Result<std::shared_ptr<AiClient>> with_startup_wait(Duration startup_wait);
-  static Result<std::shared_ptr<AiClient>> with_options(dds::RpcClientOptions options);
-
-  // Whether the service is matched both ways, so a call made now is heard and answered.
-  bool service_matched() const { return rpc_->service_matched(); }
+  static constexpr const auto& api = ai_api;
 
   Result<void> start_ai_chat(const StartAiChatParameter& param);
   Result<void> stop_ai_chat();
@@ -117,19 +112,14 @@ class AiClient {
   Result<void> stop_face_tracking();
 
  private:
-  explicit AiClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
-
-  std::shared_ptr<dds::RpcClient> rpc_;
+  friend ServiceClient;
+  using ServiceClient::ServiceClient;
 };
 
 // The robot's speech recognition and synthesis service, as AiClient.
-class LuiClient {
+class LuiClient : public ServiceClient<LuiClient> {
  public:
-  static Result<std::shared_ptr<LuiClient>> create();
-  static Result<std::shared_ptr<LuiClient>> with_startup_wait(Duration startup_wait);
-  static Result<std::shared_ptr<LuiClient>> with_options(dds::RpcClientOptions options);
-
-  bool service_matched() const { return rpc_->service_matched(); }
+  static constexpr const auto& api = lui_api;
 
   Result<void> start_asr();
   Result<void> stop_asr();
@@ -138,9 +128,8 @@ class LuiClient {
   Result<void> send_tts_text(const LuiTtsParameter& param);
 
  private:
-  explicit LuiClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
-
-  std::shared_ptr<dds::RpcClient> rpc_;
+  friend ServiceClient;
+  using ServiceClient::ServiceClient;
 };
 
 }  // namespace tarsel

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/operation.h"
+#include "client/service_client.h"
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "types/duration.h"
@@ -34,23 +35,16 @@ struct SetLedLightColorParameter {
 };
 
 // The robot's LED service. Each operation is one blocking RPC with the default time-out.
-class LightControlClient {
+class LightControlClient : public ServiceClient<LightControlClient> {
  public:
-  // Waits 3 s before the first call, so discovery can finish.
-  static Result<std::shared_ptr<LightControlClient>> create();
-  static Result<std::shared_ptr<LightControlClient>> with_startup_wait(Duration startup_wait);
-  static Result<std::shared_ptr<LightControlClient>> with_options(dds::RpcClientOptions options);
-
-  // Whether the service is matched both ways, so a call made now is heard and answered.
-  bool service_matched() const { return rpc_->service_matched(); }
+  static constexpr const auto& api = light_control_api;
 
   Result<void> set_led_light_color(std::uint8_t r, std::uint8_t g, std::uint8_t b);
   Result<void> stop_led_light_control();
 
  private:
-  explicit LightControlClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
-
-  std::shared_ptr<dds::RpcClient> rpc_;
+  friend ServiceClient;
+  using ServiceClient::ServiceClient;
 };
 
 }  // namespace tarsel

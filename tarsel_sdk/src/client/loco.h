@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/operation.h"
+#include "client/service_client.h"
 #include "dds/messages.h"
 #include "dds/node.h"
 #include "dds/rpc.h"
@@ -122,15 +123,9 @@ struct GripperCommand {
 
 // The robot's motion service. Each operation is one blocking RPC with the default time-out;
 // bodies are JSON objects with sorted keys, and operations without arguments send an empty body.
-class TarselClient {
+class TarselClient : public ServiceClient<TarselClient> {
  public:
-  // Waits 3 s before the first call, so discovery can finish.
-  static Result<std::shared_ptr<TarselClient>> create();
-  static Result<std::shared_ptr<TarselClient>> with_startup_wait(Duration startup_wait);
-  static Result<std::shared_ptr<TarselClient>> with_options(dds::RpcClientOptions options);
-
-  // Whether the service is matched both ways, so a call made now is heard and answered.
-  bool service_matched() const { return rpc_->service_matched(); }
+  static constexpr const auto& api = loco_api;
 
   Result<void> change_mode(RobotMode mode);
   Result<void> move_robot(float vx, float vy, float vyaw);
@@ -179,14 +174,18 @@ class TarselClient {
   Result<void> publish_gripper_command(const GripperCommand& command);
 
  private:
+  friend ServiceClient;
+  static constexpr BodyStyle body_style = BodyStyle::sorted_keys;
+
   TarselClient(std::shared_ptr<dds::RpcClient> rpc, dds::DdsPublisher<dds::GripperControl> gripper,
                dds::DdsPublisher<dds::LightControlMsg> light, dds::DdsPublisher<dds::SafeMode> safe_mode)
-      : rpc_(std::move(rpc)),
+      : ServiceClient(std::move(rpc)),
         gripper_(std::move(gripper)),
         light_(std::move(light)),
         safe_mode_(std::move(safe_mode)) {}
+  // Besides the RpcClient, the publishers on the gripper, light and safe-mode topics.
+  static Result<std::shared_ptr<TarselClient>> assemble(std::shared_ptr<dds::RpcClient> rpc);
 
-  std::shared_ptr<dds::RpcClient> rpc_;
   dds::DdsPublisher<dds::GripperControl> gripper_;
   // Never written: only their presence on the topics matters.
   dds::DdsPublisher<dds::LightControlMsg> light_;

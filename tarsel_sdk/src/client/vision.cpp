@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "dds/topics.h"
+#include "client/request_body.h"
 #include "types/expected_macros.h"
 #include "types/json_reader.h"
 #include "types/json_writer.h"
@@ -63,29 +63,15 @@ std::expected<DetectResults, std::string> DetectResults::from_json(std::string_v
   return detect_results.from_json(text);
 }
 
-Result<std::shared_ptr<VisionClient>> VisionClient::create() {
-  return with_options({.service_topic = std::string(dds::service_topic::vision)});
-}
-
-Result<std::shared_ptr<VisionClient>> VisionClient::with_startup_wait(Duration startup_wait) {
-  return with_options({.service_topic = std::string(dds::service_topic::vision), .startup_wait = startup_wait});
-}
-
-Result<std::shared_ptr<VisionClient>> VisionClient::with_options(dds::RpcClientOptions options) {
-  TARSEL_ASSIGN_OR_RETURN(std::shared_ptr<dds::RpcClient> rpc, dds::RpcClient::create(std::move(options)));
-  return std::shared_ptr<VisionClient>(new VisionClient(std::move(rpc)));
-}
-
 Result<void> VisionClient::start_vision_service(const StartVisionServiceParameter& param) {
-  return rpc_->call_serialized_void(Api::start_vision_service, param);
+  return call_with_body<"start_vision_service">(record_body(param));
 }
 
 // Unlike the other operations without arguments, this one sends an empty object.
-Result<void> VisionClient::stop_vision_service() { return rpc_->call_void(Api::stop_vision_service, "{}"); }
+Result<void> VisionClient::stop_vision_service() { return call_with_body<"stop_vision_service">("{}"); }
 
 Result<std::vector<DetectResults>> VisionClient::get_detection_object_with_ratio(float focus_ratio) {
-  TARSEL_ASSIGN_OR_RETURN(AnyAnswer answer, rpc_->call_serialized_response<AnyAnswer>(
-                                                Api::get_detection_object, GetDetectionObjectParameter{focus_ratio}));
+  TARSEL_ASSIGN_OR_RETURN(AnyAnswer answer, (call<"get_detection_object_with_ratio", AnyAnswer>(focus_ratio)));
   auto detections = detections_of(answer.value);
   if (!detections) return fail(TarselError::Serialization{std::move(detections).error()});
   return *std::move(detections);

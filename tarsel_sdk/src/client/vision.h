@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/operation.h"
+#include "client/service_client.h"
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "types/duration.h"
@@ -66,15 +67,9 @@ struct DetectResults {
 };
 
 // The robot's vision service. Each operation is one blocking RPC with the default time-out.
-class VisionClient {
+class VisionClient : public ServiceClient<VisionClient> {
  public:
-  // Waits 3 s before the first call, so discovery can finish.
-  static Result<std::shared_ptr<VisionClient>> create();
-  static Result<std::shared_ptr<VisionClient>> with_startup_wait(Duration startup_wait);
-  static Result<std::shared_ptr<VisionClient>> with_options(dds::RpcClientOptions options);
-
-  // Whether the service is matched both ways, so a call made now is heard and answered.
-  bool service_matched() const { return rpc_->service_matched(); }
+  static constexpr const auto& api = vision_api;
 
   Result<void> start_vision_service(const StartVisionServiceParameter& param);
   Result<void> stop_vision_service();
@@ -84,9 +79,8 @@ class VisionClient {
   Result<std::vector<DetectResults>> get_detection_object();
 
  private:
-  explicit VisionClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
-
-  std::shared_ptr<dds::RpcClient> rpc_;
+  friend ServiceClient;
+  using ServiceClient::ServiceClient;
 };
 
 }  // namespace tarsel

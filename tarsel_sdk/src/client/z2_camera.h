@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "client/operation.h"
+#include "client/service_client.h"
 #include "dds/rpc.h"
 #include "dds/topics.h"
 #include "types/duration.h"
@@ -75,23 +76,16 @@ struct Z2CameraGetStatusResponse {
 };
 
 // The robot's head camera service. Each operation is one blocking RPC with the default time-out.
-class Z2CameraClient {
+class Z2CameraClient : public ServiceClient<Z2CameraClient> {
  public:
-  // Waits 3 s before the first call, so discovery can finish.
-  static Result<std::shared_ptr<Z2CameraClient>> create();
-  static Result<std::shared_ptr<Z2CameraClient>> with_startup_wait(Duration startup_wait);
-  static Result<std::shared_ptr<Z2CameraClient>> with_options(dds::RpcClientOptions options);
-
-  // Whether the service is matched both ways, so a call made now is heard and answered.
-  bool service_matched() const { return rpc_->service_matched(); }
+  static constexpr const auto& api = z2_camera_api;
 
   Result<void> change_mode(CameraSetMode mode);
   Result<Z2CameraGetStatusResponse> get_status();
 
  private:
-  explicit Z2CameraClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
-
-  std::shared_ptr<dds::RpcClient> rpc_;
+  friend ServiceClient;
+  using ServiceClient::ServiceClient;
 };
 
 }  // namespace tarsel

@@ -35,6 +35,20 @@ concept ResponseRecord = requires(std::string_view json) {
   { R::from_json(json) } -> std::same_as<std::expected<R, std::string>>;
 };
 
+template <class Api>
+concept ApiEnumeration = std::is_enum_v<Api> && std::same_as<std::underlying_type_t<Api>, std::int32_t>;
+
+// What a request's header carries: a service's API enumeration or a bare number.
+struct ApiNumber {
+  std::int32_t value;
+  ApiNumber(std::int32_t number) : value(number) {}
+  template <ApiEnumeration Api> ApiNumber(Api api) : value(static_cast<std::int32_t>(api)) {}
+};
+
+struct CallOptions {
+  std::optional<Duration> timeout;  // the client's default_timeout when empty
+};
+
 // The answer of calls that return nothing: any JSON object or an empty array.
 struct EmptyResponse {
   static std::expected<EmptyResponse, std::string> from_json(std::string_view json);
@@ -81,39 +95,11 @@ class RpcClient {
   static Result<std::shared_ptr<RpcClient>> create(RpcClientOptions options);
   ~RpcClient();
 
-  template <ResponseRecord R>
-  Result<R> call_with_body(std::int32_t api_id, std::string body, std::optional<Duration> timeout) {
-    TARSEL_ASSIGN_OR_RETURN(const std::string answer, call_raw(api_id, std::move(body), timeout));
+  // One exchange: `body` sent under the API number, the answer read as R (EmptyResponse when
+  // nothing is expected back).
+  template <ResponseRecord R> Result<R> call(ApiNumber api, std::string body, CallOptions options = {}) {
+    TARSEL_ASSIGN_OR_RETURN(const std::string answer, call_raw(api.value, std::move(body), options.timeout));
     return decode_response_body<R>(answer);
-  }
-
-  template <class Api>
-  requires std::is_enum_v<Api> Result<void> call_void(Api api, std::string body) {
-    return discard(call_with_body<EmptyResponse>(api_number(api), std::move(body), std::nullopt));
-  }
-  template <class Api>
-  requires std::is_enum_v<Api> Result<void> call_void_with_timeout(Api api, std::string body, Duration timeout) {
-    return discard(call_with_body<EmptyResponse>(api_number(api), std::move(body), timeout));
-  }
-  template <ResponseRecord R, class Api>
-  requires std::is_enum_v<Api> Result<R> call_response(Api api, std::string body) {
-    return call_with_body<R>(api_number(api), std::move(body), std::nullopt);
-  }
-  // The parameter record as its JSON text, for a call without an answer; a record that cannot
-  // be written sends nothing.
-  template <class Api, class Param>
-  requires std::is_enum_v<Api> Result<void> call_serialized_void(Api api, const Param& param) {
-    std::expected<std::string, std::string> body = param.to_json();
-    if (!body) return fail(TarselError::Serialization{std::move(body).error()});
-    return call_void(api, *std::move(body));
-  }
-  // The parameter record as its JSON text (Param::to_json gives the text or the writer's
-  // message); a record that cannot be written sends nothing.
-  template <ResponseRecord R, class Api, class Param>
-  requires std::is_enum_v<Api> Result<R> call_serialized_response(Api api, const Param& param) {
-    std::expected<std::string, std::string> body = param.to_json();
-    if (!body) return fail(TarselError::Serialization{std::move(body).error()});
-    return call_response<R>(api, *std::move(body));
   }
 
   const DdsNode& node() const { return node_; }
@@ -125,12 +111,6 @@ class RpcClient {
  private:
   RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<AnswerGate> gate,
             std::unique_ptr<TopicWriter> writer, std::unique_ptr<TopicReader> reader);
-
-  template <class Api> static std::int32_t api_number(Api api) { return static_cast<std::int32_t>(api); }
-  static Result<void> discard(Result<EmptyResponse> answer) {
-    if (!answer) return fail(std::move(answer).error());
-    return {};
-  }
 
   // Runs one exchange; the body of a status-0 response, or the error.
   Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
