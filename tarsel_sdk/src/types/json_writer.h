@@ -23,28 +23,43 @@ struct Item {
   using Object = std::vector<Entry>;
   std::variant<std::nullptr_t, bool, std::int64_t, float, double, std::string, List, Object> data;
 
-  Item(std::nullptr_t) : data(nullptr) {}
-  Item(bool value) : data(value) {}
+  // Defined below Entry: clang compiles a body written here while Entry is incomplete.
+  Item(std::nullptr_t);
+  Item(bool value);
   // Only integers that fit std::int64_t whatever their value.
   template <std::integral I>
-  requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < 8)) Item(I value)
-      : data(std::int64_t{value}) {}
-  Item(float value) : data(value) {}
-  Item(double value) : data(value) {}
-  Item(std::string value) : data(std::move(value)) {}
-  Item(std::string_view value) : data(std::string(value)) {}
-  Item(const char* value) : data(std::string(value)) {}
-  Item(List values) : data(std::move(values)) {}
-  Item(Object entries) : data(std::move(entries)) {}
+  requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < 8)) Item(I value);
+  Item(float value);
+  Item(double value);
+  Item(std::string value);
+  Item(std::string_view value);
+  Item(const char* value);
+  Item(List values);
+  Item(Object entries);
   template <class T>
-  requires(!std::same_as<T, Item> && !std::same_as<T, Entry>) Item(const std::vector<T>& values)
-      : data(List(values.begin(), values.end())) {}
+  requires(!std::same_as<T, Item> && !std::same_as<T, Entry>) Item(const std::vector<T>& values);
 };
 
 struct Entry {
   std::string key;
   Item value;
 };
+
+inline Item::Item(std::nullptr_t) : data(nullptr) {}
+inline Item::Item(bool value) : data(value) {}
+template <std::integral I>
+requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < 8)) inline Item::Item(I value)
+    : data(std::int64_t{value}) {}
+inline Item::Item(float value) : data(value) {}
+inline Item::Item(double value) : data(value) {}
+inline Item::Item(std::string value) : data(std::move(value)) {}
+inline Item::Item(std::string_view value) : data(std::string(value)) {}
+inline Item::Item(const char* value) : data(std::string(value)) {}
+inline Item::Item(List values) : data(std::move(values)) {}
+inline Item::Item(Object entries) : data(std::move(entries)) {}
+template <class T>
+requires(!std::same_as<T, Item> && !std::same_as<T, Entry>) inline Item::Item(const std::vector<T>& values)
+    : data(List(values.begin(), values.end())) {}
 
 using Object = Item::Object;
 
