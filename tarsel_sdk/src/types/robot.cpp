@@ -40,8 +40,8 @@ constexpr auto get_robot_info_response = json::record<GetRobotInfoResponse>(
 constexpr auto load_custom_trained_traj_response = json::record<LoadCustomTrainedTrajResponse>(
     "struct LoadCustomTrainedTrajResponse", json::field("tid", &LoadCustomTrainedTrajResponse::tid, json::string));
 
-// nlohmann writes a double in its shortest round-trip form, so the widened float shows every
-// digit the double has (0.1f -> 0.10000000149011612).
+// nlohmann writes a double with digits that read back as that double (json::double_text), so
+// the widened float shows every digit the double has (0.1f -> 0.10000000149011612).
 nlohmann::json widened(float value) { return nlohmann::json(static_cast<double>(value)); }
 
 }  // namespace
