@@ -97,6 +97,7 @@ fuzz: build
 	BUILD=$(BUILD) fuzz/build.sh
 	fuzz/run.sh messages $(FUZZ_SECONDS)
 	fuzz/run.sh sim $(FUZZ_SECONDS)
+	fuzz/run.sh answers $(FUZZ_SECONDS)
 
 # A short Python session under memcheck (the simulator it starts runs natively). PYTHONMALLOC=
 # malloc lets memcheck see every Python object. Definite leaks fail the run; "possibly lost"

@@ -84,7 +84,7 @@ void serve_loco(dds::RpcService& service) {
 // second, in a burst each millisecond, or back to back when per_second is 0.
 int flood(const dds::DdsNode& node, const std::string& base, std::uint64_t per_second) {
   const auto topic = dds::response_topic(base);
-  auto writer = dds::TopicWriter::open(node, topic, topic.qos);
+  auto writer = dds::TopicWriter<dds::RpcRespMsg>::open(node, topic, topic.qos);
   if (!writer) throw std::runtime_error(writer.error().text());
   std::puts("ready");
   std::fflush(stdout);
@@ -96,7 +96,7 @@ int flood(const dds::DdsNode& node, const std::string& base, std::uint64_t per_s
   while (!stop) {
     for (std::uint64_t i = 0; i < per_tick; ++i) {
       response.uuid = counter_uuid(written);
-      if ((*writer)->write(&response)) ++written;
+      if (writer->write(response)) ++written;
     }
     if (per_second == 0) continue;
     next_tick += tick;

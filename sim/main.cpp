@@ -155,12 +155,12 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
   }
 }
 
-void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader& reader, tarsel::sim::Robot& robot,
-                  Output& output) {
+void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader<tarsel::dds::GripperControl>& reader,
+                  tarsel::sim::Robot& robot, Output& output) {
   const std::string topic = tarsel::dds::gripper_control_topic().name;
   while (!stop.stop_requested()) {
     tarsel::dds::GripperControl sample;
-    const auto taken = reader.take_next(&sample, std::chrono::steady_clock::now() + 50ms);
+    const auto taken = reader.take_next(sample, std::chrono::steady_clock::now() + 50ms);
     if (!taken) {
       output.say("gripper reader failed: " + taken.error());
       return;
@@ -243,7 +243,8 @@ int run(const Options& options) {
     if (!service) throw std::runtime_error(service.error().text());
     services.push_back(std::move(*service));
   }
-  auto gripper = tarsel::dds::TopicReader::open(*node, tarsel::dds::gripper_control_topic());
+  auto gripper =
+      tarsel::dds::TopicReader<tarsel::dds::GripperControl>::open(*node, tarsel::dds::gripper_control_topic());
   if (!gripper) throw std::runtime_error(gripper.error().text());
 
   {
@@ -251,7 +252,7 @@ int run(const Options& options) {
     std::vector<std::jthread> workers;
     for (auto& service : services)
       workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults), std::ref(output));
-    workers.emplace_back(read_gripper, std::cref(**gripper), std::ref(robot), std::ref(output));
+    workers.emplace_back(read_gripper, std::cref(*gripper), std::ref(robot), std::ref(output));
     output.say("ready");
     while (!stopping) std::this_thread::sleep_for(20ms);
   }

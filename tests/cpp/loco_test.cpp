@@ -231,7 +231,7 @@ TEST(GripperCommands, PublishedAsGripperControl) {
   };
   for (const auto& [command, expected] : cases) {
     // A fresh reader per case, so no copy of an earlier command is left to take.
-    auto reader = dds::TopicReader::open(*node, dds::gripper_control_topic());
+    auto reader = dds::TopicReader<dds::GripperControl>::open(*node, dds::gripper_control_topic());
     ASSERT_TRUE(reader.has_value()) << reader.error().text();
     // Writes made before the writer has found the reader are lost, so write until one arrives.
     dds::GripperControl got;
@@ -239,7 +239,7 @@ TEST(GripperCommands, PublishedAsGripperControl) {
     const auto give_up = Clock::now() + 10s;
     while (!arrived && Clock::now() < give_up) {
       ASSERT_TRUE(client->publish_gripper_command(command).has_value());
-      const auto taken = (*reader)->take_next(&got, Clock::now() + 100ms);
+      const auto taken = reader->take_next(got, Clock::now() + 100ms);
       ASSERT_TRUE(taken.has_value()) << taken.error();
       arrived = *taken;
     }

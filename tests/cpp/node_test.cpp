@@ -21,6 +21,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A writer or reader takes samples of its topic's type only.
+template <class Msg, class Sample>
+concept Writes = requires(const TopicWriter<Msg>& writer, const Sample& sample) {
+  writer.write(sample);
+};
+template <class Msg, class Sample>
+concept Takes = requires(const TopicReader<Msg>& reader, Sample& sample) {
+  reader.take_next(sample, std::chrono::steady_clock::now());
+};
+static_assert(Writes<RpcReqMsg, RpcReqMsg> && !Writes<RpcReqMsg, RpcRespMsg> && !Writes<GripperControl, SafeMode>);
+static_assert(Takes<RpcRespMsg, RpcRespMsg> && !Takes<RpcRespMsg, RpcReqMsg> &&
+              !Takes<GripperControl, LightControlMsg>);
+
 DdsNode make_node() {
   auto node = DdsNode::create(0);
   EXPECT_TRUE(node.has_value()) << node.error().text();
@@ -136,11 +149,11 @@ TEST(DdsNode, ALateServiceGetsNoStaleRequest) {
 
   const DdsNode service_node = make_node();
   const TopicSpec<RpcReqMsg> history_wanted{"rt/StaleTopicReq", qos_of(QosProfile::reliable_10_transient)};
-  auto requests = TopicReader::open(service_node, history_wanted);
+  auto requests = TopicReader<RpcReqMsg>::open(service_node, history_wanted);
   ASSERT_TRUE(requests.has_value());
   // Such a reader does not match a volatile writer at all; if it did, the request would come.
   RpcReqMsg stale;
-  EXPECT_EQ((*requests)->take_next(&stale, std::chrono::steady_clock::now() + 1s), false) << stale.body;
+  EXPECT_EQ(requests->take_next(stale, std::chrono::steady_clock::now() + 1s), false) << stale.body;
 }
 
 }  // namespace

@@ -152,8 +152,16 @@ TEST(JsonReaderTest, Describe) {
       {"true", "boolean `true`"},
       {"5", "integer `5`"},
       {"-3", "integer `-3`"},
+      {"false", "boolean `false`"},
+      {"18446744073709551615", "integer `18446744073709551615`"},
+      {"-9223372036854775808", "integer `-9223372036854775808`"},
       {"1.5", "floating point `1.5`"},
+      {"-0.0", "floating point `-0.0`"},
+      {"1e300", "floating point `1e+300`"},
+      {"18446744073709551616", "floating point `1.8446744073709552e+19`"},
+      {"0.1e-6", "floating point `1e-07`"},
       {"\"x\"", "string \"x\""},
+      {R"("q\"\\\n\u0001\u00e9")", "string \"q\\\"\\\\\\n\\u0001\u00e9\""},
       {"[1]", "sequence"},
       {"{\"a\":1}", "map"},
   };
@@ -162,6 +170,8 @@ TEST(JsonReaderTest, Describe) {
     ASSERT_TRUE(value) << text;
     EXPECT_EQ(json::describe(*value), expected) << text;
   }
+  // Only a value made by hand can hold bytes that are not UTF-8; it is still named.
+  EXPECT_EQ(json::describe(json::Value{std::string("a\xff")}), "string \"a\uFFFD\"");
 }
 
 TEST(JsonReaderTest, ScalarAndListReaders) {

@@ -147,10 +147,10 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, const Script&
   }
 }
 
-void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader& reader) {
+void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader<tarsel::dds::GripperControl>& reader) {
   while (!stop.stop_requested()) {
     tarsel::dds::GripperControl sample;
-    const auto taken = reader.take_next(&sample, Clock::now() + 50ms);
+    const auto taken = reader.take_next(sample, Clock::now() + 50ms);
     if (!taken) {
       emit({{"kind", "error"}, {"message", taken.error()}});
       return;
@@ -218,11 +218,12 @@ int run(int argc, char** argv) {
   if (!node) throw std::runtime_error(node.error().text());
   auto service = tarsel::dds::RpcService::create(*node, argv[1]);
   if (!service) throw std::runtime_error(service.error().text());
-  auto gripper = tarsel::dds::TopicReader::open(*node, tarsel::dds::gripper_control_topic());
+  auto gripper =
+      tarsel::dds::TopicReader<tarsel::dds::GripperControl>::open(*node, tarsel::dds::gripper_control_topic());
   if (!gripper) throw std::runtime_error(gripper.error().text());
 
   std::jthread server(serve, std::ref(**service), std::cref(script));
-  std::jthread gripper_reader(read_gripper, std::cref(**gripper));
+  std::jthread gripper_reader(read_gripper, std::cref(*gripper));
   emit({{"kind", "ready"}});
   follow_stdin(**service, script);
   // Threads first: they use the endpoints, which go before the node.

@@ -13,6 +13,13 @@ dds::DdsNode make_node() {
   if (!node) throw std::runtime_error(node.error().text());
   return *std::move(node);
 }
+
+dds::TopicWriter<dds::RpcRespMsg> open_response_writer(const dds::DdsNode& node, std::string_view service_topic) {
+  const auto topic = dds::response_topic(dds::base_topic_name(service_topic));
+  auto writer = dds::TopicWriter<dds::RpcRespMsg>::open(node, topic, topic.qos);
+  if (!writer) throw std::runtime_error(writer.error().text());
+  return *std::move(writer);
+}
 }  // namespace
 
 ScriptedResponder::ScriptedResponder(std::string_view service_topic, Script script)
@@ -56,11 +63,7 @@ std::chrono::steady_clock::time_point ScriptedResponder::answered_at(std::size_t
 }
 
 ResponseFlood::ResponseFlood(std::string_view service_topic, int per_millisecond)
-    : per_millisecond_(per_millisecond), node_(make_node()) {
-  const auto topic = dds::response_topic(dds::base_topic_name(service_topic));
-  auto writer = dds::TopicWriter::open(node_, topic, topic.qos);
-  if (!writer) throw std::runtime_error(writer.error().text());
-  writer_ = std::move(*writer);
+    : per_millisecond_(per_millisecond), node_(make_node()), writer_(open_response_writer(node_, service_topic)) {
   thread_ = std::jthread([this](std::stop_token stop) { flood(stop); });
 }
 
@@ -76,7 +79,7 @@ void ResponseFlood::flood(std::stop_token stop) {
   while (!stop.stop_requested()) {
     for (int i = 0; i < per_millisecond_; ++i, ++n) {
       response.uuid = "00000000-0000-4000-8000-" + std::to_string(100000000000 + n);
-      (void)writer_->write(&response);
+      (void)writer_.write(response);
     }
     written_ = n;
     next_burst += std::chrono::milliseconds(1);

@@ -107,7 +107,7 @@ class ResponseFlood {
   ~ResponseFlood();
 
   // Whether a client's response reader receives the flood.
-  bool reaches_client() const { return writer_->matched_readers() > 0; }
+  bool reaches_client() const { return writer_.matched_readers() > 0; }
   std::uint64_t written() const { return written_; }
 
  private:
@@ -115,7 +115,7 @@ class ResponseFlood {
 
   int per_millisecond_;
   dds::DdsNode node_;
-  std::unique_ptr<dds::TopicWriter> writer_;
+  dds::TopicWriter<dds::RpcRespMsg> writer_;
   std::atomic<std::uint64_t> written_{0};
   std::jthread thread_;
 };

@@ -45,30 +45,29 @@ class RawPeer {
   explicit RawPeer(const dds::DdsNode& node) {
     for (const std::string_view service : topic::all) {
       const auto request = dds::request_topic(service);
-      auto writer = dds::TopicWriter::open(node, request, {request.qos.reliability, request.qos.history, std::nullopt});
-      auto reader = dds::TopicReader::open(node, dds::response_topic(service));
+      auto writer = dds::TopicWriter<dds::RpcReqMsg>::open(
+          node, request, {request.qos.reliability, request.qos.history, std::nullopt});
+      auto reader = dds::TopicReader<dds::RpcRespMsg>::open(node, dds::response_topic(service));
       if (!writer || !reader) throw std::runtime_error("cannot open the topics of " + std::string(service));
-      ends_[std::string(service)] = {std::move(*writer), std::move(*reader)};
+      ends_.emplace(std::string(service), Ends{*std::move(writer), *std::move(reader)});
     }
   }
 
   bool matched() const {
     for (const auto& [service, end] : ends_) {
-      if (end.writer->matched_readers() == 0 || end.reader->matched_writers() == 0) return false;
+      if (end.writer.matched_readers() == 0 || end.reader.matched_writers() == 0) return false;
     }
     return true;
   }
 
-  const dds::TopicWriter& writer(std::string_view service) const { return *ends_.at(std::string(service)).writer; }
-
   // The answer to `request`, skipping answers to other requests; nullopt after five seconds.
   std::optional<dds::RpcRespMsg> exchange(std::string_view service, const dds::RpcReqMsg& request) const {
     const auto& end = ends_.at(std::string(service));
-    if (!end.writer->write(&request)) return std::nullopt;
+    if (!end.writer.write(request)) return std::nullopt;
     const auto give_up = Clock::now() + 5s;
     dds::RpcRespMsg response;
     while (Clock::now() < give_up) {
-      const auto taken = end.reader->take_next(&response, give_up);
+      const auto taken = end.reader.take_next(response, give_up);
       if (taken && *taken && response.uuid == request.uuid) return response;
     }
     return std::nullopt;
@@ -76,8 +75,8 @@ class RawPeer {
 
  private:
   struct Ends {
-    std::unique_ptr<dds::TopicWriter> writer;
-    std::unique_ptr<dds::TopicReader> reader;
+    dds::TopicWriter<dds::RpcReqMsg> writer;
+    dds::TopicReader<dds::RpcRespMsg> reader;
   };
   std::map<std::string, Ends> ends_;
 };
@@ -271,12 +270,13 @@ TEST(RawRequests, EmptyAndVeryLongUuidsAreAnsweredUnderTheirUuid) {
 TEST(RawRequests, GripperMessagesAreLoggedWhateverTheirValues) {
   Session& s = running();
   const dds::GripperControl commands[] = {{7, -1, 2'000'000'000, -3}, {0, 0, 0, 0}};
-  auto writer = dds::TopicWriter::open(s.node, dds::gripper_control_topic(), dds::gripper_control_topic().qos);
+  auto writer = dds::TopicWriter<dds::GripperControl>::open(s.node, dds::gripper_control_topic(),
+                                                            dds::gripper_control_topic().qos);
   ASSERT_TRUE(writer);
   const auto give_up = Clock::now() + 10s;
-  while ((*writer)->matched_readers() == 0 && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
+  while (writer->matched_readers() == 0 && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
   for (const auto& command : commands) {
-    ASSERT_TRUE((*writer)->write(&command));
+    ASSERT_TRUE(writer->write(command));
     EXPECT_TRUE(s.sim.line_starting(
         tarsel::sim::str("rt/gripper_control hand=", int{command.hand}, " position=", command.position,
                          " force=", command.force, " speed=", command.speed),

@@ -35,6 +35,8 @@ struct AnyAnswer {
   }
 };
 
+}  // namespace
+
 std::expected<std::vector<DetectResults>, std::string> detections_of(const json::Value& answer) {
   constexpr auto detection_list = json::list(detect_results);
   if (answer.get<json::Value::Array>() != nullptr) return detection_list(answer);
@@ -46,8 +48,6 @@ std::expected<std::vector<DetectResults>, std::string> detections_of(const json:
   }
   return std::vector<DetectResults>{};
 }
-
-}  // namespace
 
 std::expected<std::string, std::string> StartVisionServiceParameter::to_json() const {
   return json::write(json::Object{{"enable_position", enable_position},

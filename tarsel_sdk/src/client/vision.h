@@ -17,6 +17,7 @@
 #include "dds/topics.h"
 #include "types/duration.h"
 #include "types/error.h"
+#include "types/json_reader.h"
 
 namespace tarsel {
 
@@ -65,6 +66,10 @@ struct DetectResults {
   static std::expected<DetectResults, std::string> from_json(std::string_view text);
   friend bool operator==(const DetectResults&, const DetectResults&) = default;
 };
+
+// The detections a get_detection_object answer holds: the answer itself when it is a list, an
+// object's last "objects" member, none in any other answer; the reader's message for a bad one.
+std::expected<std::vector<DetectResults>, std::string> detections_of(const json::Value& answer);
 
 // The robot's vision service. Each operation is one blocking RPC with the default time-out.
 class VisionClient : public ServiceClient<VisionClient> {

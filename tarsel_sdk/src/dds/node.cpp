@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "dds/log_bridge.h"
+#include "types/expected_macros.h"
 
 namespace tarsel::dds {
 namespace {
@@ -209,46 +210,9 @@ fdds::DomainParticipant& DdsNode::participant() const { return *entities_->parti
 fdds::Publisher& DdsNode::publisher() const { return *entities_->publisher; }
 fdds::Subscriber& DdsNode::subscriber() const { return *entities_->subscriber; }
 
-Result<std::unique_ptr<TopicWriter>> TopicWriter::open(const DdsNode& node, const std::string& name,
-                                                       std::string_view type_name, const fdds::TypeSupport& type,
-                                                       const TopicQos& topic_qos, const TopicQos& writer_qos) {
-  auto topic = create_topic(node.participant(), name, type_name, type, topic_qos);
-  if (!topic) return fail(std::move(topic).error());
-  fdds::DataWriterQos qos;
-  // Fast DDS writers default to TRANSIENT_LOCAL, unlike DDS: a service starting late would
-  // receive stale commands. An unset durability means the DDS default, VOLATILE.
-  qos.durability().kind = fdds::VOLATILE_DURABILITY_QOS;
-  writer_qos.apply_to(qos);
-  fdds::DataWriter* writer = node.publisher().create_datawriter(*topic, qos);
-  if (!writer) {
-    node.participant().delete_topic(*topic);
-    return fail(DdsError::PublisherCreationFailed{name, "Fast DDS could not create the data writer"});
-  }
-  return std::unique_ptr<TopicWriter>(new TopicWriter(node, name, *topic, writer));
-}
-
-TopicWriter::TopicWriter(DdsNode node, std::string topic_name, fdds::Topic* topic, fdds::DataWriter* writer)
-    : node_(std::move(node)), topic_name_(std::move(topic_name)), topic_(topic), writer_(writer) {}
-
-TopicWriter::~TopicWriter() {
-  node_.publisher().delete_datawriter(writer_);
-  node_.participant().delete_topic(topic_);
-}
-
-bool TopicWriter::write(const void* sample) const {
-  // Fast DDS takes a mutable pointer but only reads the sample.
-  return writer_->write(const_cast<void*>(sample));
-}
-
-std::size_t TopicWriter::matched_readers() const {
-  fdds::PublicationMatchedStatus status;
-  writer_->get_publication_matched_status(status);
-  return static_cast<std::size_t>(status.current_count);
-}
-
 // A filter on one reader's participant: registered under a name of its own, with the filtered
 // topic the reader is made on. Fast DDS asks this factory for the filter and gets the gate.
-class TopicReader::Gate final : public fdds::IContentFilterFactory {
+class TopicEndpoint::Gate final : public fdds::IContentFilterFactory {
  public:
   static Result<std::unique_ptr<Gate>> create(const DdsNode& node, fdds::Topic& topic, fdds::IContentFilter& filter) {
     static std::atomic<std::uint64_t> gates{0};
@@ -293,40 +257,88 @@ class TopicReader::Gate final : public fdds::IContentFilterFactory {
   fdds::ContentFilteredTopic* filtered_ = nullptr;
 };
 
-Result<std::unique_ptr<TopicReader>> TopicReader::open(const DdsNode& node, const std::string& name,
-                                                       std::string_view type_name, const fdds::TypeSupport& type,
-                                                       const TopicQos& qos, fdds::IContentFilter* filter) {
-  auto topic = create_topic(node.participant(), name, type_name, type, qos);
-  if (!topic) return fail(std::move(topic).error());
+TopicEndpoint::TopicEndpoint(DdsNode node, std::string topic_name)
+    : node_(std::move(node)), topic_name_(std::move(topic_name)) {}
+
+Result<std::unique_ptr<TopicEndpoint>> TopicEndpoint::open_writer(const DdsNode& node, const std::string& name,
+                                                                  const SampleType& type, const TopicQos& topic_qos,
+                                                                  const TopicQos& writer_qos) {
+  std::unique_ptr<TopicEndpoint> end(new TopicEndpoint(node, name));
+  TARSEL_RETURN_IF_ERROR(end->create_topic(type, topic_qos));
+  TARSEL_RETURN_IF_ERROR(end->create_writer(writer_qos));
+  return end;
+}
+
+Result<std::unique_ptr<TopicEndpoint>> TopicEndpoint::open_reader(const DdsNode& node, const std::string& name,
+                                                                  const SampleType& type, const TopicQos& qos,
+                                                                  fdds::IContentFilter* gate) {
+  std::unique_ptr<TopicEndpoint> end(new TopicEndpoint(node, name));
+  TARSEL_RETURN_IF_ERROR(end->create_topic(type, qos));
+  if (gate) TARSEL_RETURN_IF_ERROR(end->create_gate(*gate));
+  TARSEL_RETURN_IF_ERROR(end->create_reader(qos));
+  return end;
+}
+
+TopicEndpoint::~TopicEndpoint() {
+  if (reader_) node_.subscriber().delete_datareader(reader_);
+  if (writer_) node_.publisher().delete_datawriter(writer_);
+  gate_.reset();
+  if (topic_) node_.participant().delete_topic(topic_);
+}
+
+Result<void> TopicEndpoint::create_topic(const SampleType& type, const TopicQos& qos) {
+  TARSEL_ASSIGN_OR_RETURN(topic_, dds::create_topic(node_.participant(), topic_name_, type.name, type.support, qos));
+  return {};
+}
+
+Result<void> TopicEndpoint::create_gate(fdds::IContentFilter& filter) {
+  TARSEL_ASSIGN_OR_RETURN(gate_, Gate::create(node_, *topic_, filter));
+  return {};
+}
+
+Result<void> TopicEndpoint::create_writer(const TopicQos& writer_qos) {
+  fdds::DataWriterQos qos;
+  // Fast DDS writers default to TRANSIENT_LOCAL, unlike DDS: a service starting late would
+  // receive stale commands. An unset durability means the DDS default, VOLATILE.
+  qos.durability().kind = fdds::VOLATILE_DURABILITY_QOS;
+  writer_qos.apply_to(qos);
+  writer_ = node_.publisher().create_datawriter(topic_, qos);
+  if (!writer_)
+    return fail(DdsError::PublisherCreationFailed{topic_name_, "Fast DDS could not create the data writer"});
+  return {};
+}
+
+Result<void> TopicEndpoint::create_reader(const TopicQos& qos) {
   fdds::DataReaderQos reader_qos;
   qos.apply_to(reader_qos);
   // Each sample's buffer is freed once taken (or filtered out): a pool would keep the largest
   // samples ever received, as many as the history holds, for as long as the reader lives.
   reader_qos.endpoint().history_memory_policy = rtps::DYNAMIC_RESERVE_MEMORY_MODE;
-  std::unique_ptr<Gate> gate;
-  fdds::TopicDescription* source = *topic;
-  if (filter) {
-    auto created = Gate::create(node, **topic, *filter);
-    if (!created) {
-      node.participant().delete_topic(*topic);
-      return fail(std::move(created).error());
-    }
-    gate = *std::move(created);
-    source = &gate->topic();
+  fdds::TopicDescription* source = gate_ ? static_cast<fdds::TopicDescription*>(&gate_->topic()) : topic_;
+  reader_ = node_.subscriber().create_datareader(source, reader_qos);
+  if (!reader_) {
+    return fail(DdsError::SubscriberCreationFailed{topic_name_, "Fast DDS could not create the data reader"});
   }
-  fdds::DataReader* reader = node.subscriber().create_datareader(source, reader_qos);
-  if (!reader) {
-    gate.reset();
-    node.participant().delete_topic(*topic);
-    return fail(DdsError::SubscriberCreationFailed{name, "Fast DDS could not create the data reader"});
-  }
-  return std::unique_ptr<TopicReader>(new TopicReader(node, *topic, std::move(gate), reader));
+  return {};
 }
 
-TopicReader::TopicReader(DdsNode node, fdds::Topic* topic, std::unique_ptr<Gate> gate, fdds::DataReader* reader)
-    : node_(std::move(node)), topic_(topic), gate_(std::move(gate)), reader_(reader) {}
+bool TopicEndpoint::write(const void* sample) const {
+  // Fast DDS takes a mutable pointer but only reads the sample.
+  return writer_->write(const_cast<void*>(sample));
+}
 
-std::expected<bool, std::string> TopicReader::take_next(void* sample, Clock::time_point deadline) const {
+std::size_t TopicEndpoint::matched() const {
+  if (writer_) {
+    fdds::PublicationMatchedStatus status;
+    writer_->get_publication_matched_status(status);
+    return static_cast<std::size_t>(status.current_count);
+  }
+  fdds::SubscriptionMatchedStatus status;
+  reader_->get_subscription_matched_status(status);
+  return static_cast<std::size_t>(status.current_count);
+}
+
+std::expected<bool, std::string> TopicEndpoint::take_next(void* sample, Clock::time_point deadline) const {
   fdds::SampleInfo info;
   while (true) {
     const ReturnCode_t taken = reader_->take_next_sample(sample, &info);
@@ -341,18 +353,6 @@ std::expected<bool, std::string> TopicReader::take_next(void* sample, Clock::tim
     if (now >= deadline) return false;
     reader_->wait_for_unread_message(bounded_wait(deadline - now));
   }
-}
-
-std::size_t TopicReader::matched_writers() const {
-  fdds::SubscriptionMatchedStatus status;
-  reader_->get_subscription_matched_status(status);
-  return static_cast<std::size_t>(status.current_count);
-}
-
-TopicReader::~TopicReader() {
-  node_.subscriber().delete_datareader(reader_);
-  gate_.reset();
-  node_.participant().delete_topic(topic_);
 }
 
 }  // namespace tarsel::dds

@@ -45,97 +45,127 @@ class DdsNode {
   std::shared_ptr<const Entities> entities_;
 };
 
-// A data writer and the topic it was made for; deleted (writer first) when released. Holds
-// its node, so the participant outlives it.
-class TopicWriter {
+// The Fast DDS entities of one end of a topic: the topic, a gated reader's filtered topic, then
+// the data writer or reader; created in that order, each checked, deleted in reverse. Holds its
+// node, so the participant outlives them. Samples pass through it untyped, so only the typed
+// TopicWriter and TopicReader below, which fix the type with the topic, may pass them.
+class TopicEndpoint {
  public:
-  template <class Msg> static Result<std::unique_ptr<TopicWriter>> open(const DdsNode& node, const TopicSpec<Msg>& spec,
-                                                                        const TopicQos& writer_qos) {
-    return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos, writer_qos);
-  }
-  ~TopicWriter();
-  TopicWriter(const TopicWriter&) = delete;
-  TopicWriter& operator=(const TopicWriter&) = delete;
+  ~TopicEndpoint();
+  TopicEndpoint(const TopicEndpoint&) = delete;
+  TopicEndpoint& operator=(const TopicEndpoint&) = delete;
+
+  const std::string& topic_name() const { return topic_name_; }
+  // The other ends currently matched: readers this writer sends to, writers this reader hears.
+  std::size_t matched() const;
+
+ private:
+  template <class Msg> friend class TopicWriter;
+  template <class Msg> friend class TopicReader;
+  class Gate;
+
+  // How the samples are typed: the DDS type name and its serialization.
+  struct SampleType {
+    std::string_view name;
+    eprosima::fastdds::dds::TypeSupport support;
+  };
+  template <class Msg> static SampleType sample_type() { return {Msg::type_name, type_support<Msg>()}; }
+
+  static Result<std::unique_ptr<TopicEndpoint>> open_writer(const DdsNode& node, const std::string& name,
+                                                            const SampleType& type, const TopicQos& topic_qos,
+                                                            const TopicQos& writer_qos);
+  static Result<std::unique_ptr<TopicEndpoint>> open_reader(const DdsNode& node, const std::string& name,
+                                                            const SampleType& type, const TopicQos& qos,
+                                                            eprosima::fastdds::dds::IContentFilter* gate);
+  TopicEndpoint(DdsNode node, std::string topic_name);
+  Result<void> create_topic(const SampleType& type, const TopicQos& qos);
+  Result<void> create_gate(eprosima::fastdds::dds::IContentFilter& filter);
+  Result<void> create_writer(const TopicQos& writer_qos);
+  Result<void> create_reader(const TopicQos& qos);
 
   // False when Fast DDS refuses the sample.
   bool write(const void* sample) const;
-  const std::string& topic_name() const { return topic_name_; }
-  // Readers this writer currently sends to.
-  std::size_t matched_readers() const;
-
- private:
-  static Result<std::unique_ptr<TopicWriter>> open(const DdsNode& node, const std::string& name,
-                                                   std::string_view type_name,
-                                                   const eprosima::fastdds::dds::TypeSupport& type,
-                                                   const TopicQos& topic_qos, const TopicQos& writer_qos);
-  TopicWriter(DdsNode node, std::string topic_name, eprosima::fastdds::dds::Topic* topic,
-              eprosima::fastdds::dds::DataWriter* writer);
+  std::expected<bool, std::string> take_next(void* sample, std::chrono::steady_clock::time_point deadline) const;
 
   DdsNode node_;
   std::string topic_name_;
-  eprosima::fastdds::dds::Topic* topic_;
-  eprosima::fastdds::dds::DataWriter* writer_;
+  eprosima::fastdds::dds::Topic* topic_ = nullptr;
+  std::unique_ptr<Gate> gate_;
+  eprosima::fastdds::dds::DataWriter* writer_ = nullptr;
+  eprosima::fastdds::dds::DataReader* reader_ = nullptr;
 };
 
-// A data reader and its topic, the reading side of TopicWriter.
-class TopicReader {
+// A data writer of Msg samples and the topic it was made for.
+template <class Msg> class TopicWriter {
  public:
-  template <class Msg>
-  static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const TopicSpec<Msg>& spec) {
-    return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos, nullptr);
+  static Result<TopicWriter> open(const DdsNode& node, const TopicSpec<Msg>& spec, const TopicQos& writer_qos) {
+    auto end = TopicEndpoint::open_writer(node, spec.name, TopicEndpoint::sample_type<Msg>(), spec.qos, writer_qos);
+    if (!end) return fail(std::move(end).error());
+    return TopicWriter(*std::move(end));
   }
-  // A reader that stores only the samples `gate` lets through, judged on their bytes as they
-  // arrive; the rest never take memory in it. The gate must outlive the reader.
-  template <class Msg>
-  static Result<std::unique_ptr<TopicReader>> open_gated(const DdsNode& node, const TopicSpec<Msg>& spec,
-                                                         eprosima::fastdds::dds::IContentFilter& gate) {
-    return open(node, spec.name, Msg::type_name, type_support<Msg>(), spec.qos, &gate);
-  }
-  ~TopicReader();
-  TopicReader(const TopicReader&) = delete;
-  TopicReader& operator=(const TopicReader&) = delete;
 
-  // Takes the next valid sample into `sample` (of the reader's type), waiting until `deadline`;
-  // one already waiting is taken even when the deadline has passed. False when none came; the
-  // error is Fast DDS's failure, as text.
-  std::expected<bool, std::string> take_next(void* sample, std::chrono::steady_clock::time_point deadline) const;
-  // Writers this reader currently receives from.
-  std::size_t matched_writers() const;
+  // False when Fast DDS refuses the sample.
+  bool write(const Msg& sample) const { return end_->write(&sample); }
+  // The same, as the publish error that names the topic.
+  Result<void> publish(const Msg& sample) const {
+    if (write(sample)) return {};
+    return fail(DdsError::PublishFailed{"Fast DDS refused the sample on topic '" + topic_name() + "'"});
+  }
+  const std::string& topic_name() const { return end_->topic_name(); }
+  // Readers this writer currently sends to.
+  std::size_t matched_readers() const { return end_->matched(); }
 
  private:
-  class Gate;
+  explicit TopicWriter(std::unique_ptr<TopicEndpoint> end) : end_(std::move(end)) {}
+  std::unique_ptr<TopicEndpoint> end_;
+};
 
-  static Result<std::unique_ptr<TopicReader>> open(const DdsNode& node, const std::string& name,
-                                                   std::string_view type_name,
-                                                   const eprosima::fastdds::dds::TypeSupport& type, const TopicQos& qos,
-                                                   eprosima::fastdds::dds::IContentFilter* gate);
-  TopicReader(DdsNode node, eprosima::fastdds::dds::Topic* topic, std::unique_ptr<Gate> gate,
-              eprosima::fastdds::dds::DataReader* reader);
+// A data reader of Msg samples and its topic, the reading side of TopicWriter.
+template <class Msg> class TopicReader {
+ public:
+  static Result<TopicReader> open(const DdsNode& node, const TopicSpec<Msg>& spec) { return open(node, spec, nullptr); }
+  // A reader that stores only the samples `gate` lets through, judged on their bytes as they
+  // arrive; the rest never take memory in it. The gate must outlive the reader.
+  static Result<TopicReader> open_gated(const DdsNode& node, const TopicSpec<Msg>& spec,
+                                        eprosima::fastdds::dds::IContentFilter& gate) {
+    return open(node, spec, &gate);
+  }
 
-  DdsNode node_;
-  eprosima::fastdds::dds::Topic* topic_;
-  std::unique_ptr<Gate> gate_;
-  eprosima::fastdds::dds::DataReader* reader_;
+  // Takes the next valid sample into `sample`, waiting until `deadline`; one already waiting is
+  // taken even when the deadline has passed. False when none came; the error is Fast DDS's
+  // failure, as text.
+  std::expected<bool, std::string> take_next(Msg& sample, std::chrono::steady_clock::time_point deadline) const {
+    return end_->take_next(&sample, deadline);
+  }
+  // Writers this reader currently receives from.
+  std::size_t matched_writers() const { return end_->matched(); }
+
+ private:
+  static Result<TopicReader> open(const DdsNode& node, const TopicSpec<Msg>& spec,
+                                  eprosima::fastdds::dds::IContentFilter* gate) {
+    auto end = TopicEndpoint::open_reader(node, spec.name, TopicEndpoint::sample_type<Msg>(), spec.qos, gate);
+    if (!end) return fail(std::move(end).error());
+    return TopicReader(*std::move(end));
+  }
+  explicit TopicReader(std::unique_ptr<TopicEndpoint> end) : end_(std::move(end)) {}
+  std::unique_ptr<TopicEndpoint> end_;
 };
 
 // A typed one-way writer; copies share it.
 template <class Msg> class DdsPublisher {
  public:
-  Result<void> write(const Msg& message) const {
-    if (writer_->write(&message)) return {};
-    return fail(DdsError::PublishFailed{"Fast DDS refused the sample on topic '" + writer_->topic_name() + "'"});
-  }
+  Result<void> write(const Msg& message) const { return writer_->publish(message); }
 
  private:
   friend class DdsNode;
-  explicit DdsPublisher(std::shared_ptr<const TopicWriter> writer) : writer_(std::move(writer)) {}
-  std::shared_ptr<const TopicWriter> writer_;
+  explicit DdsPublisher(std::shared_ptr<const TopicWriter<Msg>> writer) : writer_(std::move(writer)) {}
+  std::shared_ptr<const TopicWriter<Msg>> writer_;
 };
 
 template <class Msg> Result<DdsPublisher<Msg>> DdsNode::publisher(const TopicSpec<Msg>& spec) const {
-  auto writer = TopicWriter::open(*this, spec, spec.qos);
+  auto writer = TopicWriter<Msg>::open(*this, spec, spec.qos);
   if (!writer) return fail(std::move(writer).error());
-  return DdsPublisher<Msg>(std::shared_ptr<const TopicWriter>(std::move(*writer)));
+  return DdsPublisher<Msg>(std::make_shared<const TopicWriter<Msg>>(*std::move(writer)));
 }
 
 }  // namespace tarsel::dds

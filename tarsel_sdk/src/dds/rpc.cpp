@@ -215,15 +215,15 @@ Result<std::shared_ptr<RpcClient>> RpcClient::create(RpcClientOptions options) {
   const auto request = request_topic(base);
   // The request writer: the topic's reliability, KEEP_LAST 10, nothing else.
   const TopicQos writer_qos{request.qos.reliability, request.qos.history, std::nullopt};
-  TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter::open(node, request, writer_qos));
+  TARSEL_ASSIGN_OR_RETURN(auto writer, TopicWriter<RpcReqMsg>::open(node, request, writer_qos));
   auto gate = std::make_unique<AnswerGate>(base);
-  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader::open_gated(node, response_topic(base), *gate));
+  TARSEL_ASSIGN_OR_RETURN(auto reader, TopicReader<RpcRespMsg>::open_gated(node, response_topic(base), *gate));
   return std::shared_ptr<RpcClient>(new RpcClient(std::move(options), std::move(base), std::move(node), std::move(gate),
                                                   std::move(writer), std::move(reader)));
 }
 
 RpcClient::RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<AnswerGate> gate,
-                     std::unique_ptr<TopicWriter> writer, std::unique_ptr<TopicReader> reader)
+                     TopicWriter<RpcReqMsg> writer, TopicReader<RpcRespMsg> reader)
     : node_(std::move(node)),
       gate_(std::move(gate)),
       writer_(std::move(writer)),
@@ -256,9 +256,9 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                  {"body", preview_for_log(request.body, body_preview_chars)}});
   }
   const GateOpening opening(*gate_, api_id, request_id);
-  if (!writer_->write(&request)) {
+  if (!writer_.write(request)) {
     return fail(RpcError::BadRequest{"Failed to send request: Fast DDS refused the sample on topic '" +
-                                     writer_->topic_name() + "'"});
+                                     writer_.topic_name() + "'"});
   }
 
   const Duration in_force = timeout.value_or(default_timeout_);
@@ -267,7 +267,7 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
   std::size_t taken_late = 0;
   while (true) {
     const bool overdue = Clock::now() >= deadline && ++taken_late > late_takes;
-    const auto taken = overdue ? std::expected<bool, std::string>(false) : reader_->take_next(&response, deadline);
+    const auto taken = overdue ? std::expected<bool, std::string>(false) : reader_.take_next(response, deadline);
     if (!taken) {
       diag::event(rpc_log, Level::warn, "rpc receive error",
                   {{"service_topic", service_topic_},

@@ -105,12 +105,12 @@ class RpcClient {
   const DdsNode& node() const { return node_; }
   // Whether a service's request reader and response writer are both matched, so a request
   // written now reaches it and its answer comes back.
-  bool service_matched() const { return writer_->matched_readers() > 0 && reader_->matched_writers() > 0; }
+  bool service_matched() const { return writer_.matched_readers() > 0 && reader_.matched_writers() > 0; }
   const std::string& service_topic() const { return service_topic_; }
 
  private:
   RpcClient(RpcClientOptions options, std::string base, DdsNode node, std::unique_ptr<AnswerGate> gate,
-            std::unique_ptr<TopicWriter> writer, std::unique_ptr<TopicReader> reader);
+            TopicWriter<RpcReqMsg> writer, TopicReader<RpcRespMsg> reader);
 
   // Runs one exchange; the body of a status-0 response, or the error.
   Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
@@ -118,8 +118,8 @@ class RpcClient {
 
   DdsNode node_;
   std::unique_ptr<AnswerGate> gate_;  // outlives the reader it filters for
-  std::unique_ptr<TopicWriter> writer_;
-  std::unique_ptr<TopicReader> reader_;
+  TopicWriter<RpcReqMsg> writer_;
+  TopicReader<RpcRespMsg> reader_;
   std::string service_topic_;
   Duration default_timeout_;
   Duration startup_wait_;

@@ -23,14 +23,14 @@ class RpcService {
 
   const std::string& base_topic() const { return base_; }
   // Whether a client's request writer and response reader are both matched.
-  bool client_matched() const { return requests_->matched_writers() > 0 && responses_->matched_readers() > 0; }
+  bool client_matched() const { return requests_.matched_writers() > 0 && responses_.matched_readers() > 0; }
 
  private:
-  RpcService(std::string base, std::unique_ptr<TopicReader> requests, std::unique_ptr<TopicWriter> responses);
+  RpcService(std::string base, TopicReader<RpcReqMsg> requests, TopicWriter<RpcRespMsg> responses);
 
   std::string base_;
-  std::unique_ptr<TopicReader> requests_;
-  std::unique_ptr<TopicWriter> responses_;
+  TopicReader<RpcReqMsg> requests_;
+  TopicWriter<RpcRespMsg> responses_;
 };
 
 }  // namespace tarsel::dds

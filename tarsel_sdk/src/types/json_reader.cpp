@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "types/json.h"
+#include "types/json_writer.h"
 
 namespace tarsel::json {
 namespace {
@@ -202,15 +202,14 @@ Read<Outline> outline(std::string_view text, std::string_view member_key) {
 }
 
 std::string describe(const Value& value) {
-  // Containers are named by their kind alone, so an empty one of the same kind stands in.
-  if (value.get<Value::Array>()) return json::describe(nlohmann::json::array());
-  if (value.get<Value::Object>()) return json::describe(nlohmann::json::object());
-  if (const auto* text = value.get<std::string>()) return json::describe(nlohmann::json(*text));
-  if (const auto* flag = value.get<bool>()) return json::describe(nlohmann::json(*flag));
-  if (const auto* number = value.get<std::int64_t>()) return json::describe(nlohmann::json(*number));
-  if (const auto* number = value.get<std::uint64_t>()) return json::describe(nlohmann::json(*number));
-  if (const auto* number = value.get<double>()) return json::describe(nlohmann::json(*number));
-  return json::describe(nlohmann::json(nullptr));
+  if (value.get<Value::Array>()) return "sequence";
+  if (value.get<Value::Object>()) return "map";
+  if (const auto* text = value.get<std::string>()) return "string " + string_text(*text);
+  if (const auto* flag = value.get<bool>()) return *flag ? "boolean `true`" : "boolean `false`";
+  if (const auto* number = value.get<std::int64_t>()) return "integer `" + std::to_string(*number) + "`";
+  if (const auto* number = value.get<std::uint64_t>()) return "integer `" + std::to_string(*number) + "`";
+  if (const auto* number = value.get<double>()) return "floating point `" + double_text(*number) + "`";
+  return "null";
 }
 
 std::string untagged(std::string_view what) {

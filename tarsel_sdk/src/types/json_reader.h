@@ -25,17 +25,18 @@ struct Value {
   using Array = std::vector<Value>;
   using Object = std::vector<Member>;
 
-  Value() = default;
-  explicit Value(std::nullptr_t) {}
-  explicit Value(bool value) : data_(value) {}
+  // Defined below Member: clang compiles a body written here while Member is incomplete.
+  Value();
+  explicit Value(std::nullptr_t);
+  explicit Value(bool value);
   // The parser gives std::int64_t only to negative integers and std::uint64_t to the others;
   // integers too large for either arrive as double.
-  explicit Value(std::int64_t value) : data_(value) {}
-  explicit Value(std::uint64_t value) : data_(value) {}
-  explicit Value(double value) : data_(value) {}
-  explicit Value(std::string value) : data_(std::make_unique<std::string>(std::move(value))) {}
-  explicit Value(Array value) : data_(std::make_unique<Array>(std::move(value))) {}
-  explicit Value(Object value) : data_(std::make_unique<Object>(std::move(value))) {}
+  explicit Value(std::int64_t value);
+  explicit Value(std::uint64_t value);
+  explicit Value(double value);
+  explicit Value(std::string value);
+  explicit Value(Array value);
+  explicit Value(Object value);
   Value(const char*) = delete;  // would otherwise be taken as a bool
 
   // Null, or the T it holds (nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string,
@@ -65,6 +66,16 @@ struct Member {
   std::string key;
   Value value;
 };
+
+inline Value::Value() = default;
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool value) : data_(value) {}
+inline Value::Value(std::int64_t value) : data_(value) {}
+inline Value::Value(std::uint64_t value) : data_(value) {}
+inline Value::Value(double value) : data_(value) {}
+inline Value::Value(std::string value) : data_(std::make_unique<std::string>(std::move(value))) {}
+inline Value::Value(Array value) : data_(std::make_unique<Array>(std::move(value))) {}
+inline Value::Value(Object value) : data_(std::make_unique<Object>(std::move(value))) {}
 
 template <class T> using Read = std::expected<T, std::string>;
 

@@ -10,6 +10,12 @@
 namespace tarsel::json {
 namespace {
 
+using Json = nlohmann::json;
+
+std::string dump_string(std::string_view value, Json::error_handler_t on_invalid_utf8) {
+  return Json(std::string(value)).dump(-1, ' ', false, on_invalid_utf8);
+}
+
 class CompactWriter {
  public:
   // False once a string could not be written; error() then holds the writer's message.
@@ -25,6 +31,7 @@ class CompactWriter {
   bool put_data(bool value) { return put_text(value ? "true" : "false"); }
   bool put_data(std::int64_t value) { return put_text(std::to_string(value)); }
   bool put_data(float value) { return put_text(std::isfinite(value) ? text::float32(value) : "null"); }
+  bool put_data(double value) { return put_text(double_text(value)); }
   bool put_data(const std::string& value) { return put_string(value); }
 
   bool put_data(const Item::List& values) {
@@ -57,9 +64,9 @@ class CompactWriter {
   // nlohmann's escaping, so these bodies escape exactly as the other clients' bodies do.
   bool put_string(const std::string& value) {
     try {
-      out_ += nlohmann::json(value).dump();
+      out_ += dump_string(value, Json::error_handler_t::strict);
       return true;
-    } catch (const nlohmann::json::exception& error) {
+    } catch (const Json::exception& error) {
       error_ = untagged(error.what());
       return false;
     }
@@ -76,5 +83,9 @@ std::expected<std::string, std::string> write(const Item& item) {
   if (!writer.put(item)) return std::unexpected(std::move(writer).error());
   return std::move(writer).take();
 }
+
+std::string double_text(double value) { return Json(value).dump(); }
+
+std::string string_text(std::string_view value) { return dump_string(value, Json::error_handler_t::replace); }
 
 }  // namespace tarsel::json

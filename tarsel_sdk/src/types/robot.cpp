@@ -1,5 +1,7 @@
 #include "types/robot.h"
 
+#include "types/json_writer.h"
+
 namespace tarsel {
 namespace {
 
@@ -38,8 +40,8 @@ constexpr auto get_robot_info_response = json::record<GetRobotInfoResponse>(
 constexpr auto load_custom_trained_traj_response = json::record<LoadCustomTrainedTrajResponse>(
     "struct LoadCustomTrainedTrajResponse", json::field("tid", &LoadCustomTrainedTrajResponse::tid, json::string));
 
-// nlohmann writes a double in its shortest round-trip form, so the widened float shows every
-// digit the double has (0.1f -> 0.10000000149011612).
+// nlohmann writes a double with digits that read back as that double (json::double_text), so
+// the widened float shows every digit the double has (0.1f -> 0.10000000149011612).
 nlohmann::json widened(float value) { return nlohmann::json(static_cast<double>(value)); }
 
 }  // namespace
@@ -122,27 +124,15 @@ nlohmann::json json_value(const DexterousFingerParameter& value) {
 }
 
 std::expected<std::string, std::string> CustomTrainedTraj::to_json() const {
-  using ordered = nlohmann::ordered_json;
-  ordered params = ordered::array();
+  json::Item::List params;
   for (const CustomModelParams& p : model.params) {
-    ordered entry = ordered::object();
-    entry["action_scale"] = p.action_scale;
-    entry["kp"] = p.kp;
-    entry["kd"] = p.kd;
-    params.push_back(std::move(entry));
+    params.push_back(json::Object{{"action_scale", p.action_scale}, {"kp", p.kp}, {"kd", p.kd}});
   }
-  ordered model_value = ordered::object();
-  model_value["file_path"] = model.file_path;
-  model_value["params"] = std::move(params);
-  model_value["joint_order"] = static_cast<std::uint32_t>(std::to_underlying(model.joint_order));
-  ordered out = ordered::object();
-  out["traj_file_path"] = traj_file_path;
-  out["model"] = std::move(model_value);
-  try {
-    return out.dump();
-  } catch (const nlohmann::json::exception& error) {
-    return std::unexpected(json::untagged(error.what()));
-  }
+  return json::write(json::Object{
+      {"traj_file_path", traj_file_path},
+      {"model", json::Object{{"file_path", model.file_path},
+                             {"params", std::move(params)},
+                             {"joint_order", static_cast<std::uint32_t>(std::to_underlying(model.joint_order))}}}});
 }
 
 }  // namespace tarsel
