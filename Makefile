@@ -42,11 +42,13 @@ build: deps
 	ninja -C $(BUILD)
 
 # Style and static checks, no build needed: C and C++ against .clang-format; pyflakes over the
-# Python programs; mypy over the stub (strictly) and over the examples as typed against it.
+# Python programs; every function returning a Result marked [[nodiscard]]; mypy over the stub
+# (strictly) and over the examples as typed against it.
 lint:
 	$(MAKE) deps EXTRA_PACKAGES="$(LINT_PACKAGES)"
 	git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 	pyflakes3 tests bench examples
+	$(PYTHON) tests/lint/nodiscard.py tarsel_sdk tarsel_sdk_py sim tests bench examples fuzz
 	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --strict tarsel_sdk_py/tarsel_sdk_bindings.pyi
 	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --check-untyped-defs --warn-unused-ignores \
 		examples

@@ -61,7 +61,8 @@ void serve_sdk(dds::RpcService& service, std::string_view body) {
     auto request = service.next_request(period);
     if (!request) continue;
     response.uuid = std::move(request->uuid);
-    service.respond(response);
+    // A refused answer shows as the client's time-out, which the bench reports.
+    (void)service.respond(response);
   }
 }
 
@@ -76,7 +77,7 @@ void serve_loco(dds::RpcService& service) {
     if (!request) continue;
     dds::RpcRespMsg& response = request->header == get_mode_header ? answer : refusal;
     response.uuid = std::move(request->uuid);
-    service.respond(response);
+    (void)service.respond(response);
   }
 }
 

@@ -42,7 +42,7 @@ std::unexpected<PyErrSet> value_error(const char* message) {
   return py_error();
 }
 
-PyResult<void> check_single_interpreter() {
+[[nodiscard]] PyResult<void> check_single_interpreter() {
   const std::int64_t id = PyInterpreterState_GetID(PyInterpreterState_Get());
   if (first_interpreter && *first_interpreter != id) {
     PyErr_SetString(PyExc_ImportError,
@@ -54,7 +54,7 @@ PyResult<void> check_single_interpreter() {
   return {};
 }
 
-PyResult<PyObject*> all_list(PyObject* module) {
+[[nodiscard]] PyResult<PyObject*> all_list(PyObject* module) {
   PyObject* dict = PyModule_GetDict(module);
   if (PyObject* existing = PyDict_GetItemString(dict, "__all__")) {
     if (PyList_Check(existing)) return existing;
@@ -66,7 +66,7 @@ PyResult<PyObject*> all_list(PyObject* module) {
   return created.get();  // the module dict keeps it alive
 }
 
-PyResult<PyRef> build_module() {
+[[nodiscard]] PyResult<PyRef> build_module() {
   TARSEL_ASSIGN_OR_RETURN(PyRef module, checked(PyModule_Create(&module_def)));
   init_tracing_for_python();
   TARSEL_ASSIGN_OR_RETURN(PyObject * error_type, tarsel_sdk_error_type());
@@ -118,7 +118,7 @@ Duration exact_duration(double seconds) {
 
 }  // namespace
 
-PyResult<PyObject*> tarsel_sdk_error_type() {
+[[nodiscard]] PyResult<PyObject*> tarsel_sdk_error_type() {
   static PyObject* type = nullptr;
   if (!type) {
     type = PyErr_NewException("tarsel_sdk_bindings.TarselSdkError", PyExc_Exception, nullptr);
@@ -142,7 +142,7 @@ PyErrSet to_py_err(const TarselError& error) {
   return {};
 }
 
-PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double> seconds) {
+[[nodiscard]] PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double> seconds) {
   if (!seconds) return std::nullopt;
   const double value = *seconds;
   if (!std::isfinite(value)) return value_error("startup_wait_sec must be finite");
@@ -151,7 +151,7 @@ PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double
   return exact_duration(value);
 }
 
-PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value) {
+[[nodiscard]] PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value) {
   TARSEL_ASSIGN_OR_RETURN(PyObject * all, all_list(module));
   TARSEL_ASSIGN_OR_RETURN(PyRef name_text, checked(PyUnicode_FromString(name)));
   if (PyList_Append(all, name_text.get()) < 0) return py_error();
@@ -159,7 +159,7 @@ PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value
   return {};
 }
 
-PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type) {
+[[nodiscard]] PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type) {
   if (!type) return py_error();
   TARSEL_ASSIGN_OR_RETURN(PyRef name, checked(PyType_GetName(*type)));
   const char* text = PyUnicode_AsUTF8(name.get());

@@ -11,19 +11,19 @@
 namespace tarsel::py {
 
 // The module's one exception class, created on first need and kept for the process.
-PyResult<PyObject*> tarsel_sdk_error_type();
+[[nodiscard]] PyResult<PyObject*> tarsel_sdk_error_type();
 
 // A TarselSdkError whose single argument is the error's text.
 PyErrSet to_py_err(const TarselError& error);
 
 // None stays None (the client's default wait); otherwise a duration rounded to the nearest
 // nanosecond, ties to even. ValueError for non-finite, negative or >= 2^64 seconds.
-PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double> seconds);
+[[nodiscard]] PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double> seconds);
 
 // Appends `name` to the module's `__all__` (creating it on first use), then sets the attribute.
-PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value);
+[[nodiscard]] PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value);
 // Adds a class under its own name.
-PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type);
+[[nodiscard]] PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type);
 
 // Whether TARSEL_RPC_DEBUG's value switches diagnostics on: 1, on, yes or true (any case),
 // ignoring surrounding white space.

@@ -46,13 +46,13 @@ struct RawBody {
 };
 
 // A call's outcome without its value, so rows of one table can mix operations.
-template <class R> Result<void> outcome(const Result<R>& answer) {
+template <class R> [[nodiscard]] Result<void> outcome(const Result<R>& answer) {
   if (!answer) return fail(answer.error());
   return {};
 }
 
 // Success when the answer decoded to `expected` (a different answer fails the test).
-template <class R> Result<void> answered(const Result<R>& answer, const R& expected) {
+template <class R> [[nodiscard]] Result<void> answered(const Result<R>& answer, const R& expected) {
   if (answer) {
     EXPECT_TRUE(*answer == expected);
   }

@@ -105,11 +105,11 @@ class AiClient : public ServiceClient<AiClient> {
  public:
   static constexpr const auto& api = ai_api;
 
-  Result<void> start_ai_chat(const StartAiChatParameter& param);
-  Result<void> stop_ai_chat();
-  Result<void> speak(const SpeakParameter& param);
-  Result<void> start_face_tracking();
-  Result<void> stop_face_tracking();
+  [[nodiscard]] Result<void> start_ai_chat(const StartAiChatParameter& param);
+  [[nodiscard]] Result<void> stop_ai_chat();
+  [[nodiscard]] Result<void> speak(const SpeakParameter& param);
+  [[nodiscard]] Result<void> start_face_tracking();
+  [[nodiscard]] Result<void> stop_face_tracking();
 
  private:
   friend ServiceClient;
@@ -121,11 +121,11 @@ class LuiClient : public ServiceClient<LuiClient> {
  public:
   static constexpr const auto& api = lui_api;
 
-  Result<void> start_asr();
-  Result<void> stop_asr();
-  Result<void> start_tts(const LuiTtsConfig& config);
-  Result<void> stop_tts();
-  Result<void> send_tts_text(const LuiTtsParameter& param);
+  [[nodiscard]] Result<void> start_asr();
+  [[nodiscard]] Result<void> stop_asr();
+  [[nodiscard]] Result<void> start_tts(const LuiTtsConfig& config);
+  [[nodiscard]] Result<void> stop_tts();
+  [[nodiscard]] Result<void> send_tts_text(const LuiTtsParameter& param);
 
  private:
   friend ServiceClient;

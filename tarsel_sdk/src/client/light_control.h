@@ -39,8 +39,8 @@ class LightControlClient : public ServiceClient<LightControlClient> {
  public:
   static constexpr const auto& api = light_control_api;
 
-  Result<void> set_led_light_color(std::uint8_t r, std::uint8_t g, std::uint8_t b);
-  Result<void> stop_led_light_control();
+  [[nodiscard]] Result<void> set_led_light_color(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  [[nodiscard]] Result<void> stop_led_light_control();
 
  private:
   friend ServiceClient;

@@ -13,8 +13,8 @@ namespace {
 constexpr std::uint16_t gripper_speed = 500;
 
 // The end-effector moves share one API number; flags in the body tell them apart.
-Result<std::string> hand_move_body(const Posture& target_posture, const Posture* aux_posture, bool new_version,
-                                   std::int32_t time_millis, Hand hand_index) {
+[[nodiscard]] Result<std::string> hand_move_body(const Posture& target_posture, const Posture* aux_posture,
+                                                 bool new_version, std::int32_t time_millis, Hand hand_index) {
   if (aux_posture == nullptr) {
     return sorted_body({{"hand_index", hand_index},
                         {"has_aux", false},

@@ -127,51 +127,55 @@ class TarselClient : public ServiceClient<TarselClient> {
  public:
   static constexpr const auto& api = loco_api;
 
-  Result<void> change_mode(RobotMode mode);
-  Result<void> move_robot(float vx, float vy, float vyaw);
-  Result<void> rotate_head(float pitch, float yaw);
-  Result<void> wave_hand(HandAction action);
-  Result<void> rotate_head_with_direction(std::int32_t pitch_direction, std::int32_t yaw_direction);
-  Result<void> lie_down();
-  Result<void> get_up();
-  Result<void> get_up_with_mode(RobotMode mode);
-  Result<void> shoot();
-  Result<void> push_up();
-  Result<void> move_hand_end_effector(const Posture& target_posture, std::int32_t time_millis, Hand hand_index);
-  Result<void> move_hand_end_effector_v2(const Posture& target_posture, std::int32_t time_millis, Hand hand_index);
-  Result<void> move_hand_end_effector_with_aux(const Posture& target_posture, const Posture& aux_posture,
-                                               std::int32_t time_millis, Hand hand_index);
-  Result<void> move_dual_hand_end_effector(const Posture& left_target_posture, const Posture& right_target_posture,
-                                           std::int32_t time_millis);
-  Result<void> stop_hand_end_effector();
-  Result<void> control_gripper(const GripperMotionParameter& motion_param, GripperControlMode mode, Hand hand_index);
-  Result<Transform> get_frame_transform(Frame src, Frame dst);
-  Result<void> switch_hand_end_effector_control_mode(bool switch_on);
-  Result<void> handshake(HandAction action);
-  Result<void> control_dexterous_hand(std::span<const DexterousFingerParameter> finger_params, Hand hand_index,
-                                      TarselHandType hand_type);
-  Result<void> control_dexterous_hand_default(std::span<const DexterousFingerParameter> finger_params, Hand hand_index);
-  Result<void> dance(DanceId dance_id);
-  Result<void> whole_body_dance(WholeBodyDanceId dance_id);
-  Result<void> play_sound(std::string sound_file_path);
-  Result<void> stop_sound();
-  Result<void> zero_torque_drag(bool active);
-  Result<void> record_trajectory(bool active);
-  Result<void> replay_trajectory(std::string traj_file_path);
-  Result<void> upper_body_custom_control(bool start);
-  Result<void> visual_kick(bool start);
-  Result<void> reset_odometry();
-  Result<void> enter_wbc_gait();
-  Result<void> exit_wbc_gait();
-  Result<GetModeResponse> get_mode();
-  Result<GetStatusResponse> get_status();
-  Result<GetRobotInfoResponse> get_robot_info();
-  Result<LoadCustomTrainedTrajResponse> load_custom_trained_traj(const CustomTrainedTraj& traj);
-  Result<void> activate_custom_trained_traj(std::string tid);
-  Result<void> unload_custom_trained_traj(std::string tid);
+  [[nodiscard]] Result<void> change_mode(RobotMode mode);
+  [[nodiscard]] Result<void> move_robot(float vx, float vy, float vyaw);
+  [[nodiscard]] Result<void> rotate_head(float pitch, float yaw);
+  [[nodiscard]] Result<void> wave_hand(HandAction action);
+  [[nodiscard]] Result<void> rotate_head_with_direction(std::int32_t pitch_direction, std::int32_t yaw_direction);
+  [[nodiscard]] Result<void> lie_down();
+  [[nodiscard]] Result<void> get_up();
+  [[nodiscard]] Result<void> get_up_with_mode(RobotMode mode);
+  [[nodiscard]] Result<void> shoot();
+  [[nodiscard]] Result<void> push_up();
+  [[nodiscard]] Result<void> move_hand_end_effector(const Posture& target_posture, std::int32_t time_millis,
+                                                    Hand hand_index);
+  [[nodiscard]] Result<void> move_hand_end_effector_v2(const Posture& target_posture, std::int32_t time_millis,
+                                                       Hand hand_index);
+  [[nodiscard]] Result<void> move_hand_end_effector_with_aux(const Posture& target_posture, const Posture& aux_posture,
+                                                             std::int32_t time_millis, Hand hand_index);
+  [[nodiscard]] Result<void> move_dual_hand_end_effector(const Posture& left_target_posture,
+                                                         const Posture& right_target_posture, std::int32_t time_millis);
+  [[nodiscard]] Result<void> stop_hand_end_effector();
+  [[nodiscard]] Result<void> control_gripper(const GripperMotionParameter& motion_param, GripperControlMode mode,
+                                             Hand hand_index);
+  [[nodiscard]] Result<Transform> get_frame_transform(Frame src, Frame dst);
+  [[nodiscard]] Result<void> switch_hand_end_effector_control_mode(bool switch_on);
+  [[nodiscard]] Result<void> handshake(HandAction action);
+  [[nodiscard]] Result<void> control_dexterous_hand(std::span<const DexterousFingerParameter> finger_params,
+                                                    Hand hand_index, TarselHandType hand_type);
+  [[nodiscard]] Result<void> control_dexterous_hand_default(std::span<const DexterousFingerParameter> finger_params,
+                                                            Hand hand_index);
+  [[nodiscard]] Result<void> dance(DanceId dance_id);
+  [[nodiscard]] Result<void> whole_body_dance(WholeBodyDanceId dance_id);
+  [[nodiscard]] Result<void> play_sound(std::string sound_file_path);
+  [[nodiscard]] Result<void> stop_sound();
+  [[nodiscard]] Result<void> zero_torque_drag(bool active);
+  [[nodiscard]] Result<void> record_trajectory(bool active);
+  [[nodiscard]] Result<void> replay_trajectory(std::string traj_file_path);
+  [[nodiscard]] Result<void> upper_body_custom_control(bool start);
+  [[nodiscard]] Result<void> visual_kick(bool start);
+  [[nodiscard]] Result<void> reset_odometry();
+  [[nodiscard]] Result<void> enter_wbc_gait();
+  [[nodiscard]] Result<void> exit_wbc_gait();
+  [[nodiscard]] Result<GetModeResponse> get_mode();
+  [[nodiscard]] Result<GetStatusResponse> get_status();
+  [[nodiscard]] Result<GetRobotInfoResponse> get_robot_info();
+  [[nodiscard]] Result<LoadCustomTrainedTrajResponse> load_custom_trained_traj(const CustomTrainedTraj& traj);
+  [[nodiscard]] Result<void> activate_custom_trained_traj(std::string tid);
+  [[nodiscard]] Result<void> unload_custom_trained_traj(std::string tid);
 
   // Written once on the gripper topic; nothing answers.
-  Result<void> publish_gripper_command(const GripperCommand& command);
+  [[nodiscard]] Result<void> publish_gripper_command(const GripperCommand& command);
 
  private:
   friend ServiceClient;
@@ -184,7 +188,7 @@ class TarselClient : public ServiceClient<TarselClient> {
         light_(std::move(light)),
         safe_mode_(std::move(safe_mode)) {}
   // Besides the RpcClient, the publishers on the gripper, light and safe-mode topics.
-  static Result<std::shared_ptr<TarselClient>> assemble(std::shared_ptr<dds::RpcClient> rpc);
+  [[nodiscard]] static Result<std::shared_ptr<TarselClient>> assemble(std::shared_ptr<dds::RpcClient> rpc);
 
   dds::DdsPublisher<dds::GripperControl> gripper_;
   // Never written: only their presence on the topics matters.

@@ -23,7 +23,7 @@ namespace tarsel {
 
 // A parameter record's JSON text (Record::to_json gives it or the writer's message); a record
 // that cannot be written is a Serialization error, and nothing is sent.
-template <class Record> Result<std::string> record_body(const Record& record) {
+template <class Record> [[nodiscard]] Result<std::string> record_body(const Record& record) {
   std::expected<std::string, std::string> body = record.to_json();
   if (!body) return fail(TarselError::Serialization{std::move(body).error()});
   return *std::move(body);
@@ -36,10 +36,10 @@ struct SortedField {
 
 // nlohmann::json keeps object keys sorted, and writes floats widened to double and NaN as null.
 // No fields means the empty body, not {}.
-Result<std::string> sorted_body(std::initializer_list<SortedField> fields);
+[[nodiscard]] Result<std::string> sorted_body(std::initializer_list<SortedField> fields);
 
 // Compact, in the order given. No entries means the empty body, not {}.
-Result<std::string> in_order_body(json::Object entries);
+[[nodiscard]] Result<std::string> in_order_body(json::Object entries);
 
 namespace request {
 
@@ -68,7 +68,8 @@ template <class T> json::Item in_order_value(const T& value) {
 }
 
 template <BodyStyle Style, std::size_t... I, class... Args>
-Result<std::string> body(std::span<const std::string_view> keys, std::index_sequence<I...>, const Args&... args) {
+[[nodiscard]] Result<std::string> body(std::span<const std::string_view> keys, std::index_sequence<I...>,
+                                       const Args&... args) {
   if constexpr (Style == BodyStyle::sorted_keys) {
     return sorted_body({SortedField{keys[I], sorted_value(args)}...});
   } else {

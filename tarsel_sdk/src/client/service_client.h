@@ -27,11 +27,13 @@ enum class BodyStyle {
 template <class Derived> class ServiceClient {
  public:
   // Waits 3 s before the first call, so discovery can finish.
-  static Result<std::shared_ptr<Derived>> create() { return with_options({.service_topic = service_topic()}); }
-  static Result<std::shared_ptr<Derived>> with_startup_wait(Duration startup_wait) {
+  [[nodiscard]] static Result<std::shared_ptr<Derived>> create() {
+    return with_options({.service_topic = service_topic()});
+  }
+  [[nodiscard]] static Result<std::shared_ptr<Derived>> with_startup_wait(Duration startup_wait) {
     return with_options({.service_topic = service_topic(), .startup_wait = startup_wait});
   }
-  static Result<std::shared_ptr<Derived>> with_options(dds::RpcClientOptions options) {
+  [[nodiscard]] static Result<std::shared_ptr<Derived>> with_options(dds::RpcClientOptions options) {
     TARSEL_ASSIGN_OR_RETURN(std::shared_ptr<dds::RpcClient> rpc, dds::RpcClient::create(std::move(options)));
     return Derived::assemble(std::move(rpc));
   }
@@ -44,7 +46,7 @@ template <class Derived> class ServiceClient {
 
   explicit ServiceClient(std::shared_ptr<dds::RpcClient> rpc) : rpc_(std::move(rpc)) {}
 
-  static Result<std::shared_ptr<Derived>> assemble(std::shared_ptr<dds::RpcClient> rpc) {
+  [[nodiscard]] static Result<std::shared_ptr<Derived>> assemble(std::shared_ptr<dds::RpcClient> rpc) {
     return std::shared_ptr<Derived>(new Derived(std::move(rpc)));
   }
 
@@ -52,9 +54,11 @@ template <class Derived> class ServiceClient {
   // arguments as its body under the parameters' names; no arguments send the empty body. Answer
   // is void or the answer's record. Defined in client/request_body.h, which the clients'
   // sources include, so how bodies are written stays out of the installed interface.
-  template <OperationName Name, class Answer = void, class... Args> Result<Answer> call(const Args&... args);
+  template <OperationName Name, class Answer = void, class... Args>
+  [[nodiscard]] Result<Answer> call(const Args&... args);
   // The same with a body the operation writes itself (or the error that keeps it from being sent).
-  template <OperationName Name, class Answer = void> Result<Answer> call_with_body(Result<std::string> body);
+  template <OperationName Name, class Answer = void>
+  [[nodiscard]] Result<Answer> call_with_body(Result<std::string> body);
 
  private:
   static std::string service_topic() { return std::string(Derived::api.topic); }

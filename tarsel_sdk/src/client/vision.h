@@ -76,12 +76,12 @@ class VisionClient : public ServiceClient<VisionClient> {
  public:
   static constexpr const auto& api = vision_api;
 
-  Result<void> start_vision_service(const StartVisionServiceParameter& param);
-  Result<void> stop_vision_service();
+  [[nodiscard]] Result<void> start_vision_service(const StartVisionServiceParameter& param);
+  [[nodiscard]] Result<void> stop_vision_service();
   // The answer is the list itself or an object holding it under "objects"; any other answer
   // means nothing was detected. An element that does not read fails the whole call.
-  Result<std::vector<DetectResults>> get_detection_object_with_ratio(float focus_ratio);
-  Result<std::vector<DetectResults>> get_detection_object();
+  [[nodiscard]] Result<std::vector<DetectResults>> get_detection_object_with_ratio(float focus_ratio);
+  [[nodiscard]] Result<std::vector<DetectResults>> get_detection_object();
 
  private:
   friend ServiceClient;

@@ -80,8 +80,8 @@ class Z2CameraClient : public ServiceClient<Z2CameraClient> {
  public:
   static constexpr const auto& api = z2_camera_api;
 
-  Result<void> change_mode(CameraSetMode mode);
-  Result<Z2CameraGetStatusResponse> get_status();
+  [[nodiscard]] Result<void> change_mode(CameraSetMode mode);
+  [[nodiscard]] Result<Z2CameraGetStatusResponse> get_status();
 
  private:
   friend ServiceClient;

@@ -214,7 +214,8 @@ fdds::Subscriber& DdsNode::subscriber() const { return *entities_->subscriber; }
 // topic the reader is made on. Fast DDS asks this factory for the filter and gets the gate.
 class TopicEndpoint::Gate final : public fdds::IContentFilterFactory {
  public:
-  static Result<std::unique_ptr<Gate>> create(const DdsNode& node, fdds::Topic& topic, fdds::IContentFilter& filter) {
+  [[nodiscard]] static Result<std::unique_ptr<Gate>> create(const DdsNode& node, fdds::Topic& topic,
+                                                            fdds::IContentFilter& filter) {
     static std::atomic<std::uint64_t> gates{0};
     const std::string id = std::to_string(gates.fetch_add(1, std::memory_order_relaxed));
     std::unique_ptr<Gate> gate(new Gate(node, "tarsel_gate_" + id, filter));

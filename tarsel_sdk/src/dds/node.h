@@ -30,14 +30,14 @@ template <class Msg> class DdsPublisher;
 // the entities, which are deleted (in reverse order of creation) with the last copy.
 class DdsNode {
  public:
-  static Result<DdsNode> create(std::uint16_t domain_id);
+  [[nodiscard]] static Result<DdsNode> create(std::uint16_t domain_id);
 
   eprosima::fastdds::dds::DomainParticipant& participant() const;
   eprosima::fastdds::dds::Publisher& publisher() const;
   eprosima::fastdds::dds::Subscriber& subscriber() const;
 
   // A one-way writer on a topic of its own, with the topic's QoS.
-  template <class Msg> Result<DdsPublisher<Msg>> publisher(const TopicSpec<Msg>& spec) const;
+  template <class Msg> [[nodiscard]] Result<DdsPublisher<Msg>> publisher(const TopicSpec<Msg>& spec) const;
 
  private:
   struct Entities;
@@ -71,17 +71,18 @@ class TopicEndpoint {
   };
   template <class Msg> static SampleType sample_type() { return {Msg::type_name, type_support<Msg>()}; }
 
-  static Result<std::unique_ptr<TopicEndpoint>> open_writer(const DdsNode& node, const std::string& name,
-                                                            const SampleType& type, const TopicQos& topic_qos,
-                                                            const TopicQos& writer_qos);
-  static Result<std::unique_ptr<TopicEndpoint>> open_reader(const DdsNode& node, const std::string& name,
-                                                            const SampleType& type, const TopicQos& qos,
-                                                            eprosima::fastdds::dds::IContentFilter* gate);
+  [[nodiscard]] static Result<std::unique_ptr<TopicEndpoint>> open_writer(const DdsNode& node, const std::string& name,
+                                                                          const SampleType& type,
+                                                                          const TopicQos& topic_qos,
+                                                                          const TopicQos& writer_qos);
+  [[nodiscard]] static Result<std::unique_ptr<TopicEndpoint>> open_reader(const DdsNode& node, const std::string& name,
+                                                                          const SampleType& type, const TopicQos& qos,
+                                                                          eprosima::fastdds::dds::IContentFilter* gate);
   TopicEndpoint(DdsNode node, std::string topic_name);
-  Result<void> create_topic(const SampleType& type, const TopicQos& qos);
-  Result<void> create_gate(eprosima::fastdds::dds::IContentFilter& filter);
-  Result<void> create_writer(const TopicQos& writer_qos);
-  Result<void> create_reader(const TopicQos& qos);
+  [[nodiscard]] Result<void> create_topic(const SampleType& type, const TopicQos& qos);
+  [[nodiscard]] Result<void> create_gate(eprosima::fastdds::dds::IContentFilter& filter);
+  [[nodiscard]] Result<void> create_writer(const TopicQos& writer_qos);
+  [[nodiscard]] Result<void> create_reader(const TopicQos& qos);
 
   // False when Fast DDS refuses the sample.
   bool write(const void* sample) const;
@@ -98,7 +99,8 @@ class TopicEndpoint {
 // A data writer of Msg samples and the topic it was made for.
 template <class Msg> class TopicWriter {
  public:
-  static Result<TopicWriter> open(const DdsNode& node, const TopicSpec<Msg>& spec, const TopicQos& writer_qos) {
+  [[nodiscard]] static Result<TopicWriter> open(const DdsNode& node, const TopicSpec<Msg>& spec,
+                                                const TopicQos& writer_qos) {
     auto end = TopicEndpoint::open_writer(node, spec.name, TopicEndpoint::sample_type<Msg>(), spec.qos, writer_qos);
     if (!end) return fail(std::move(end).error());
     return TopicWriter(*std::move(end));
@@ -107,7 +109,7 @@ template <class Msg> class TopicWriter {
   // False when Fast DDS refuses the sample.
   bool write(const Msg& sample) const { return end_->write(&sample); }
   // The same, as the publish error that names the topic.
-  Result<void> publish(const Msg& sample) const {
+  [[nodiscard]] Result<void> publish(const Msg& sample) const {
     if (write(sample)) return {};
     return fail(DdsError::PublishFailed{"Fast DDS refused the sample on topic '" + topic_name() + "'"});
   }
@@ -123,11 +125,13 @@ template <class Msg> class TopicWriter {
 // A data reader of Msg samples and its topic, the reading side of TopicWriter.
 template <class Msg> class TopicReader {
  public:
-  static Result<TopicReader> open(const DdsNode& node, const TopicSpec<Msg>& spec) { return open(node, spec, nullptr); }
+  [[nodiscard]] static Result<TopicReader> open(const DdsNode& node, const TopicSpec<Msg>& spec) {
+    return open(node, spec, nullptr);
+  }
   // A reader that stores only the samples `gate` lets through, judged on their bytes as they
   // arrive; the rest never take memory in it. The gate must outlive the reader.
-  static Result<TopicReader> open_gated(const DdsNode& node, const TopicSpec<Msg>& spec,
-                                        eprosima::fastdds::dds::IContentFilter& gate) {
+  [[nodiscard]] static Result<TopicReader> open_gated(const DdsNode& node, const TopicSpec<Msg>& spec,
+                                                      eprosima::fastdds::dds::IContentFilter& gate) {
     return open(node, spec, &gate);
   }
 
@@ -141,8 +145,8 @@ template <class Msg> class TopicReader {
   std::size_t matched_writers() const { return end_->matched(); }
 
  private:
-  static Result<TopicReader> open(const DdsNode& node, const TopicSpec<Msg>& spec,
-                                  eprosima::fastdds::dds::IContentFilter* gate) {
+  [[nodiscard]] static Result<TopicReader> open(const DdsNode& node, const TopicSpec<Msg>& spec,
+                                                eprosima::fastdds::dds::IContentFilter* gate) {
     auto end = TopicEndpoint::open_reader(node, spec.name, TopicEndpoint::sample_type<Msg>(), spec.qos, gate);
     if (!end) return fail(std::move(end).error());
     return TopicReader(*std::move(end));
@@ -154,7 +158,7 @@ template <class Msg> class TopicReader {
 // A typed one-way writer; copies share it.
 template <class Msg> class DdsPublisher {
  public:
-  Result<void> write(const Msg& message) const { return writer_->publish(message); }
+  [[nodiscard]] Result<void> write(const Msg& message) const { return writer_->publish(message); }
 
  private:
   friend class DdsNode;

@@ -92,7 +92,7 @@ std::string failure_message(const RpcRespMsg& response) {
   return trimmed && trimmed->empty() ? response.header : response.body;
 }
 
-Result<std::string> outcome_of(std::int32_t status, RpcRespMsg response) {
+[[nodiscard]] Result<std::string> outcome_of(std::int32_t status, RpcRespMsg response) {
   switch (status) {
     case 0: return std::move(response.body);
     case 100: return fail(RpcError::Timeout{Duration{}});

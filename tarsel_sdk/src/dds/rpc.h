@@ -63,7 +63,7 @@ std::optional<std::int32_t> parse_status_from_header(std::string_view header);
 // The JSON text a body stands for: trimmed, and {} when nothing is left.
 std::string_view response_json(std::string_view body);
 
-template <ResponseRecord R> Result<R> decode_response_body(std::string_view body) {
+template <ResponseRecord R> [[nodiscard]] Result<R> decode_response_body(std::string_view body) {
   auto decoded = R::from_json(response_json(body));
   if (!decoded) {
     return fail(RpcError::RequestFailed{"Failed to deserialize response body: " + decoded.error(), 0});
@@ -92,12 +92,12 @@ class FairMutex {
 // client; callers queue in arrival order.
 class RpcClient {
  public:
-  static Result<std::shared_ptr<RpcClient>> create(RpcClientOptions options);
+  [[nodiscard]] static Result<std::shared_ptr<RpcClient>> create(RpcClientOptions options);
   ~RpcClient();
 
   // One exchange: `body` sent under the API number, the answer read as R (EmptyResponse when
   // nothing is expected back).
-  template <ResponseRecord R> Result<R> call(ApiNumber api, std::string body, CallOptions options = {}) {
+  template <ResponseRecord R> [[nodiscard]] Result<R> call(ApiNumber api, std::string body, CallOptions options = {}) {
     TARSEL_ASSIGN_OR_RETURN(const std::string answer, call_raw(api.value, std::move(body), options.timeout));
     return decode_response_body<R>(answer);
   }
@@ -113,7 +113,7 @@ class RpcClient {
             TopicWriter<RpcReqMsg> writer, TopicReader<RpcRespMsg> reader);
 
   // Runs one exchange; the body of a status-0 response, or the error.
-  Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
+  [[nodiscard]] Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
   void wait_for_startup();
 
   DdsNode node_;

@@ -15,11 +15,11 @@ namespace tarsel::dds {
 // same topics and QoS. What the simulator and the test responders are built on.
 class RpcService {
  public:
-  static Result<std::unique_ptr<RpcService>> create(const DdsNode& node, std::string_view service_topic);
+  [[nodiscard]] static Result<std::unique_ptr<RpcService>> create(const DdsNode& node, std::string_view service_topic);
 
   // The next request, waiting at most `timeout`.
   std::optional<RpcReqMsg> next_request(Duration timeout);
-  Result<void> respond(const RpcRespMsg& response);
+  [[nodiscard]] Result<void> respond(const RpcRespMsg& response);
 
   const std::string& base_topic() const { return base_; }
   // Whether a client's request writer and response reader are both matched.

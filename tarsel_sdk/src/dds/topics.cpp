@@ -44,8 +44,9 @@ TopicQos qos_of(QosProfile profile) {
   return {};
 }
 
-Result<fdds::Topic*> create_topic(fdds::DomainParticipant& participant, const std::string& name,
-                                  std::string_view type_name, const fdds::TypeSupport& type, const TopicQos& qos) {
+[[nodiscard]] Result<fdds::Topic*> create_topic(fdds::DomainParticipant& participant, const std::string& name,
+                                                std::string_view type_name, const fdds::TypeSupport& type,
+                                                const TopicQos& qos) {
   if (participant.register_type(type, std::string(type_name)) != ReturnCode_t::RETCODE_OK) {
     return fail(DdsError::InitializationFailed{"Fast DDS refused to register type " + std::string(type_name) +
                                                " for topic '" + name + "'"});

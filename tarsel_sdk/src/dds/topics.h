@@ -42,10 +42,9 @@ enum class QosProfile {
 };
 TopicQos qos_of(QosProfile profile);
 
-Result<eprosima::fastdds::dds::Topic*> create_topic(eprosima::fastdds::dds::DomainParticipant& participant,
-                                                    const std::string& name, std::string_view type_name,
-                                                    const eprosima::fastdds::dds::TypeSupport& type,
-                                                    const TopicQos& qos);
+[[nodiscard]] Result<eprosima::fastdds::dds::Topic*> create_topic(
+    eprosima::fastdds::dds::DomainParticipant& participant, const std::string& name, std::string_view type_name,
+    const eprosima::fastdds::dds::TypeSupport& type, const TopicQos& qos);
 
 // A no-key topic carrying Msg, whose DDS type name is Msg::type_name.
 template <class Msg> struct TopicSpec {
@@ -54,7 +53,8 @@ template <class Msg> struct TopicSpec {
   TopicQos qos;
 
   // Registers Msg's type on the participant and creates the topic.
-  Result<eprosima::fastdds::dds::Topic*> create_topic(eprosima::fastdds::dds::DomainParticipant& participant) const {
+  [[nodiscard]] Result<eprosima::fastdds::dds::Topic*> create_topic(
+      eprosima::fastdds::dds::DomainParticipant& participant) const {
     return dds::create_topic(participant, name, type_name, type_support<Msg>(), qos);
   }
 };

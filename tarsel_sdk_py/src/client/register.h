@@ -12,7 +12,7 @@ namespace tarsel::py {
 // Makes every class into the registry and adds it to the module, one client source file after
 // another, stopping at the first failure: robot (tarsel), ai, lui, light_control, vision,
 // z2_camera.
-PyResult<void> register_classes(PyObject* module);
+[[nodiscard]] PyResult<void> register_classes(PyObject* module);
 
 // One class table per client source file, its classes in their fixed order.
 std::span<const ClassRow> tarsel_classes();

@@ -41,8 +41,8 @@ PyMethodDef status_methods[] = {
     {},
 };
 
-Result<void> publish_gripper(TarselClient& client, Hand hand, GripperMode mode, std::uint16_t motion_param,
-                             std::uint16_t speed) {
+[[nodiscard]] Result<void> publish_gripper(TarselClient& client, Hand hand, GripperMode mode,
+                                           std::uint16_t motion_param, std::uint16_t speed) {
   return client.publish_gripper_command({hand, mode, motion_param, speed});
 }
 

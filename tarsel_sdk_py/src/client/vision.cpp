@@ -11,8 +11,8 @@
 namespace tarsel::py {
 namespace {
 
-Result<void> start_vision_service(VisionClient& client, bool enable_position, bool enable_color,
-                                  bool enable_face_detection) {
+[[nodiscard]] Result<void> start_vision_service(VisionClient& client, bool enable_position, bool enable_color,
+                                                bool enable_face_detection) {
   return client.start_vision_service({enable_position, enable_color, enable_face_detection});
 }
 

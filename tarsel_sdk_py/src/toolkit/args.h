@@ -21,8 +21,9 @@ namespace tarsel::py {
 // Binds a call's positional and keyword arguments to the parameters of `function(params...)`
 // the way Python does, with its messages; the first `required` parameters must be given.
 // `out` (one slot per parameter) receives borrowed references; unset ones stay null.
-PyResult<void> bind_arguments(const char* function, std::span<const char* const> params, std::size_t required,
-                              PyObject* args, PyObject* kwargs, std::span<PyObject*> out);
+[[nodiscard]] PyResult<void> bind_arguments(const char* function, std::span<const char* const> params,
+                                            std::size_t required, PyObject* args, PyObject* kwargs,
+                                            std::span<PyObject*> out);
 
 // A text signature as a template argument: "grasp(hand, force)" or "dance($self, dance_id)".
 template <std::size_t N> struct Signature {
@@ -48,10 +49,9 @@ template <Signature Sig> const ParsedSignature& signature() {
 }
 
 // Converts given[i] with the i-th converter, in order, stopping at the first refusal.
-template <class... Convs, std::size_t... I>
-PyResult<std::tuple<typename Convs::Type...>> convert_each([[maybe_unused]] std::span<PyObject* const> given,
-                                                           [[maybe_unused]] std::span<const char* const> names,
-                                                           std::index_sequence<I...>) {
+template <class... Convs, std::size_t... I> [[nodiscard]] PyResult<std::tuple<typename Convs::Type...>> convert_each(
+    [[maybe_unused]] std::span<PyObject* const> given, [[maybe_unused]] std::span<const char* const> names,
+    std::index_sequence<I...>) {
   std::tuple<std::optional<typename Convs::Type>...> slots;
   const bool ok = ([&] {
     auto value = Convs::from_py(given[I], names[I]);
@@ -65,7 +65,8 @@ PyResult<std::tuple<typename Convs::Type...>> convert_each([[maybe_unused]] std:
 
 // Binds and converts a call's arguments for `sig`, all parameters required.
 template <class... Convs>
-PyResult<std::tuple<typename Convs::Type...>> arguments(const ParsedSignature& sig, PyObject* args, PyObject* kwargs) {
+[[nodiscard]] PyResult<std::tuple<typename Convs::Type...>> arguments(const ParsedSignature& sig, PyObject* args,
+                                                                      PyObject* kwargs) {
   std::array<PyObject*, sizeof...(Convs)> given{};
   if (!bind_arguments(sig.name.c_str(), sig.params, sig.params.size(), args, kwargs, given)) return py_error();
   return convert_each<Convs...>(given, sig.params, std::index_sequence_for<Convs...>{});

@@ -68,7 +68,7 @@ template <class SdkClient, const auto& Api> class ClientClass {
   }
 
   // `methods` is null-terminated and kept.
-  static PyResult<PyTypeObject*> make(const char* name, PyMethodDef* methods) {
+  [[nodiscard]] static PyResult<PyTypeObject*> make(const char* name, PyMethodDef* methods) {
     name_ = name;
     const std::string doc = std::string(name) + "(startup_wait_sec=None)\n--\n\n";
     // The family's slot set.
@@ -158,7 +158,9 @@ template <class Class> struct ClientClassDef {
   const char* name;
   PyMethodDef* methods;
 
-  static PyResult<PyTypeObject*> make(const ClientClassDef& def) { return Class::make(def.name, def.methods); }
+  [[nodiscard]] static PyResult<PyTypeObject*> make(const ClientClassDef& def) {
+    return Class::make(def.name, def.methods);
+  }
 };
 template <class Class> constexpr ClientClassDef<Class> client_class(const char* name, PyMethodDef* methods) {
   return {name, methods};

@@ -32,14 +32,14 @@ PyErrSet conversion_error(const char* arg, PyObject* obj, const char* target);
 
 struct Float32 {
   using Type = float;
-  static PyResult<float> from_py(PyObject* obj, const char* arg);
+  [[nodiscard]] static PyResult<float> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(float value) { return PyFloat_FromDouble(value); }
   static std::string repr(float value);  // the shortest form that reads back: "2.5", "-0", "NaN"
 };
 
 struct Float64 {
   using Type = double;
-  static PyResult<double> from_py(PyObject* obj, const char* arg);
+  [[nodiscard]] static PyResult<double> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(double value) { return PyFloat_FromDouble(value); }
 };
 
@@ -50,11 +50,11 @@ concept HasRepr = requires(const typename Conv::Type& value) {
 };
 
 // Ints and objects with __index__, within [Min, Max]; floats are refused.
-PyResult<long> index_in_range(PyObject* obj, const char* arg, long min, long max);
+[[nodiscard]] PyResult<long> index_in_range(PyObject* obj, const char* arg, long min, long max);
 
 template <class Int> struct Integer {
   using Type = Int;
-  static PyResult<Int> from_py(PyObject* obj, const char* arg) {
+  [[nodiscard]] static PyResult<Int> from_py(PyObject* obj, const char* arg) {
     auto value = index_in_range(obj, arg, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
     if (!value) return py_error();
     return static_cast<Int>(*value);
@@ -71,7 +71,7 @@ using Uint8 = Integer<std::uint8_t>;
 // None gives Default.
 template <class Conv, typename Conv::Type Default> struct OrDefault {
   using Type = typename Conv::Type;
-  static PyResult<Type> from_py(PyObject* obj, const char* arg) {
+  [[nodiscard]] static PyResult<Type> from_py(PyObject* obj, const char* arg) {
     if (obj == Py_None) return Default;
     return Conv::from_py(obj, arg);
   }
@@ -82,13 +82,13 @@ template <class Conv, typename Conv::Type Default> struct OrDefault {
 // True and False (and numpy's booleans) only: an int is not a bool here.
 struct Bool {
   using Type = bool;
-  static PyResult<bool> from_py(PyObject* obj, const char* arg);
+  [[nodiscard]] static PyResult<bool> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(bool value) { return PyBool_FromLong(value); }
 };
 
 struct Text {
   using Type = std::string;
-  static PyResult<std::string> from_py(PyObject* obj, const char* arg);
+  [[nodiscard]] static PyResult<std::string> from_py(PyObject* obj, const char* arg);
   static PyObject* to_py(const std::string& value);
   static std::string repr(const std::string& value) { return "'" + value + "'"; }  // no escaping
 };
@@ -100,12 +100,12 @@ struct SequenceItems {
   PyRef iterator;
   std::size_t first_reserve;
 };
-PyResult<SequenceItems> sequence_items(PyObject* obj, const char* arg);
+[[nodiscard]] PyResult<SequenceItems> sequence_items(PyObject* obj, const char* arg);
 
 // Each item of a sequence (see sequence_items) converted by Item.
 template <class Item> struct ListOf {
   using Type = std::vector<typename Item::Type>;
-  static PyResult<Type> from_py(PyObject* obj, const char* arg) {
+  [[nodiscard]] static PyResult<Type> from_py(PyObject* obj, const char* arg) {
     auto sequence = sequence_items(obj, arg);
     if (!sequence) return py_error();
     Type items;

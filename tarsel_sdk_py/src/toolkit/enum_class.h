@@ -28,7 +28,7 @@ PyObject* new_enum_object(PyTypeObject* type, std::int32_t value, const char* me
 
 template <RobotEnum E> struct EnumClass {
   // A new class with its members.
-  static PyResult<PyTypeObject*> make() {
+  [[nodiscard]] static PyResult<PyTypeObject*> make() {
     auto made = new_class(EnumInfo<E>::name, sizeof(EnumObject), Py_TPFLAGS_DISALLOW_INSTANTIATION, enum_slots);
     if (!made) return py_error();
     PyRef type = PyRef::take(reinterpret_cast<PyObject*>(*made));  // dropped if a member cannot be made
@@ -51,7 +51,7 @@ template <RobotEnum E> struct EnumClass {
     return nullptr;
   }
 
-  static PyResult<E> from_py(PyObject* obj, const char* arg) {
+  [[nodiscard]] static PyResult<E> from_py(PyObject* obj, const char* arg) {
     auto cls = Registry::type<E>();
     if (!cls) return py_error();
     if (Py_TYPE(obj) != *cls) return std::unexpected(conversion_error(arg, obj, short_type_name(*cls)));
@@ -62,14 +62,14 @@ template <RobotEnum E> struct EnumClass {
 // An enumeration's row in a class table: everything else comes from EnumInfo<E>.
 template <RobotEnum E> struct EnumClassDef {
   using Key = E;
-  static PyResult<PyTypeObject*> make(const EnumClassDef&) { return EnumClass<E>::make(); }
+  [[nodiscard]] static PyResult<PyTypeObject*> make(const EnumClassDef&) { return EnumClass<E>::make(); }
 };
 template <RobotEnum E> inline constexpr EnumClassDef<E> enum_class{};
 
 // The converter of an enumeration argument or property; a repr shows the member's integer.
 template <RobotEnum E> struct Member {
   using Type = E;
-  static PyResult<E> from_py(PyObject* obj, const char* arg) { return EnumClass<E>::from_py(obj, arg); }
+  [[nodiscard]] static PyResult<E> from_py(PyObject* obj, const char* arg) { return EnumClass<E>::from_py(obj, arg); }
   static PyObject* to_py(E value) { return EnumClass<E>::to_py(value); }
   static std::string repr(E value) { return std::to_string(std::to_underlying(value)); }
 };

@@ -43,7 +43,7 @@ template <class T> using PyResult = std::expected<T, PyErrSet>;
 inline std::unexpected<PyErrSet> py_error() { return std::unexpected(PyErrSet{}); }
 
 // A C API result that is null exactly when an exception is set.
-inline PyResult<PyRef> checked(PyObject* owned) {
+[[nodiscard]] inline PyResult<PyRef> checked(PyObject* owned) {
   if (!owned) return py_error();
   return PyRef::take(owned);
 }

@@ -24,8 +24,8 @@ namespace tarsel::py {
 
 // A new heap class "tarsel_sdk_bindings.<name>", immutable, from a family's slot set. Python
 // copies the name and the doc; the slots' method and property tables must outlive the class.
-inline PyResult<PyTypeObject*> new_class(std::string_view name, std::size_t basicsize, unsigned long flags,
-                                         PyType_Slot* slots) {
+[[nodiscard]] inline PyResult<PyTypeObject*> new_class(std::string_view name, std::size_t basicsize,
+                                                       unsigned long flags, PyType_Slot* slots) {
   const std::string qualified = "tarsel_sdk_bindings." + std::string(name);
   PyType_Spec shape = {qualified.c_str(), static_cast<int>(basicsize), 0,
                        static_cast<unsigned int>(Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE | flags), slots};
@@ -46,7 +46,7 @@ class Registry {
  public:
   // Makes the row's class and keeps it for the process. A row already made (an import tried
   // again after a failure) gives the class it made.
-  static PyResult<PyTypeObject*> add(const ClassRow& row) {
+  [[nodiscard]] static PyResult<PyTypeObject*> add(const ClassRow& row) {
     if (*row.place != absent) return types_[*row.place];
     auto made = row.make(row.def);
     if (!made) return py_error();
@@ -56,7 +56,7 @@ class Registry {
   }
 
   // The class made for Key: the record, enumeration or client it holds.
-  template <class Key> static PyResult<PyTypeObject*> type() {
+  template <class Key> [[nodiscard]] static PyResult<PyTypeObject*> type() {
     if (place_<Key> == absent) {
       PyErr_SetString(PyExc_SystemError, "tarsel_sdk_bindings: a class was used before it was made");
       return py_error();

@@ -99,7 +99,7 @@ template <class Record, std::size_t N> struct ValueClassDef {
   Repr<Record> repr;
   PyMethodDef* methods;
 
-  static PyResult<PyTypeObject*> make(const ValueClassDef& def) { return ValueClass<Record>::make(def); }
+  [[nodiscard]] static PyResult<PyTypeObject*> make(const ValueClassDef& def) { return ValueClass<Record>::make(def); }
 };
 
 template <class Record, std::size_t N>
@@ -121,7 +121,7 @@ PyErrSet read_only_error(PyObject* self, const char* name);
 template <class Record> class ValueClass {
  public:
   // The class of a row; the row is a constant, which the class reads for the process.
-  template <std::size_t N> static PyResult<PyTypeObject*> make(const ValueClassDef<Record, N>& def) {
+  template <std::size_t N> [[nodiscard]] static PyResult<PyTypeObject*> make(const ValueClassDef<Record, N>& def) {
     name_ = def.name;
     access_ = def.access;
     fields_ = def.fields;
@@ -160,7 +160,7 @@ template <class Record> class ValueClass {
     return self;
   }
 
-  static PyResult<Record> from_py(PyObject* obj, const char* arg) {
+  [[nodiscard]] static PyResult<Record> from_py(PyObject* obj, const char* arg) {
     auto type = Registry::type<Record>();
     if (!type) return py_error();
     if (!PyObject_TypeCheck(obj, *type)) return std::unexpected(conversion_error(arg, obj, name_));
@@ -244,7 +244,9 @@ template <class Record> class ValueClass {
 // shows the record as its class does.
 template <class Record> struct RecordOf {
   using Type = Record;
-  static PyResult<Record> from_py(PyObject* obj, const char* arg) { return ValueClass<Record>::from_py(obj, arg); }
+  [[nodiscard]] static PyResult<Record> from_py(PyObject* obj, const char* arg) {
+    return ValueClass<Record>::from_py(obj, arg);
+  }
   static PyObject* to_py(const Record& value) { return ValueClass<Record>::to_py(value); }
   static std::string repr(const Record& value) { return ValueClass<Record>::describe(value); }
 };
