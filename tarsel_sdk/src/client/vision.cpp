@@ -1,9 +1,5 @@
 #include "client/vision.h"
 
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
 #include "client/request_body.h"
 #include "types/expected_macros.h"
 #include "types/json_reader.h"
