@@ -83,44 +83,25 @@ std::vector<Action> GetStatusResponse::current_actions_enum() const {
   return actions;
 }
 
+// Initializer lists of key-value pairs make objects, whose keys nlohmann::json keeps sorted.
 nlohmann::json json_value(const Position& value) {
-  nlohmann::json out = nlohmann::json::object();
-  out["x"] = widened(value.x);
-  out["y"] = widened(value.y);
-  out["z"] = widened(value.z);
-  return out;
+  return {{"x", widened(value.x)}, {"y", widened(value.y)}, {"z", widened(value.z)}};
 }
 
 nlohmann::json json_value(const Orientation& value) {
-  nlohmann::json out = nlohmann::json::object();
-  out["roll"] = widened(value.roll);
-  out["pitch"] = widened(value.pitch);
-  out["yaw"] = widened(value.yaw);
-  return out;
+  return {{"roll", widened(value.roll)}, {"pitch", widened(value.pitch)}, {"yaw", widened(value.yaw)}};
 }
 
 nlohmann::json json_value(const Posture& value) {
-  nlohmann::json out = nlohmann::json::object();
-  out["position"] = json_value(value.position);
-  out["orientation"] = json_value(value.orientation);
-  return out;
+  return {{"position", json_value(value.position)}, {"orientation", json_value(value.orientation)}};
 }
 
 nlohmann::json json_value(const GripperMotionParameter& value) {
-  nlohmann::json out = nlohmann::json::object();
-  out["position"] = value.position;
-  out["force"] = value.force;
-  out["speed"] = value.speed;
-  return out;
+  return {{"position", value.position}, {"force", value.force}, {"speed", value.speed}};
 }
 
 nlohmann::json json_value(const DexterousFingerParameter& value) {
-  nlohmann::json out = nlohmann::json::object();
-  out["seq"] = value.seq;
-  out["angle"] = value.angle;
-  out["force"] = value.force;
-  out["speed"] = value.speed;
-  return out;
+  return {{"seq", value.seq}, {"angle", value.angle}, {"force", value.force}, {"speed", value.speed}};
 }
 
 std::expected<std::string, std::string> CustomTrainedTraj::to_json() const {
