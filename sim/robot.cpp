@@ -40,6 +40,13 @@ struct Refusal {
 [[noreturn]] void bad_request(std::string message) { throw Refusal{400, std::move(message)}; }
 [[noreturn]] void conflict(std::string message) { throw Refusal{409, std::move(message)}; }
 
+// Turns a service's state on (a start) or off (a stop); starting what runs, or stopping what
+// does not, is refused.
+void switch_state(bool& state, bool on, std::string_view what, std::string_view running = "running") {
+  if (state == on) conflict(str(what, on ? " is already " : " is not ", running));
+  state = on;
+}
+
 const json& member(const json& body, std::string_view key) {
   const auto found = body.find(key);
   if (found == body.end()) bad_request(str("body is missing the key '", key, "'"));
@@ -505,26 +512,16 @@ Reply Robot::ai(std::int32_t api_id, const json& body) {
       object(body, "asr_config");
       object(body, "llm_config");
       object(body, "tts_config");
-      if (ai_chat_) conflict("AI chat is already running");
-      ai_chat_ = true;
+      switch_state(ai_chat_, true, "AI chat");
       if (boolean(body, "enable_face_tracking")) face_tracking_ = true;
       return {};
-    case Api::stop_ai_chat:
-      if (!ai_chat_) conflict("AI chat is not running");
-      ai_chat_ = false;
-      return {};
+    case Api::stop_ai_chat: switch_state(ai_chat_, false, "AI chat"); return {};
     case Api::speak:
       text(body, "msg");
       if (!ai_chat_) conflict(str(ai_api["speak"].name, " needs a running AI chat"));
       return {};
-    case Api::start_face_tracking:
-      if (face_tracking_) conflict("face tracking is already on");
-      face_tracking_ = true;
-      return {};
-    case Api::stop_face_tracking:
-      if (!face_tracking_) conflict("face tracking is not on");
-      face_tracking_ = false;
-      return {};
+    case Api::start_face_tracking: switch_state(face_tracking_, true, "face tracking", "on"); return {};
+    case Api::stop_face_tracking: switch_state(face_tracking_, false, "face tracking", "on"); return {};
     default: unknown_api(api_id, ai_api.service);
   }
 }
@@ -532,23 +529,13 @@ Reply Robot::ai(std::int32_t api_id, const json& body) {
 Reply Robot::lui(std::int32_t api_id, const json& body) {
   using Api = LuiApiId;
   switch (static_cast<Api>(api_id)) {
-    case Api::start_asr:
-      if (asr_) conflict("speech recognition is already running");
-      asr_ = true;
-      return {};
-    case Api::stop_asr:
-      if (!asr_) conflict("speech recognition is not running");
-      asr_ = false;
-      return {};
+    case Api::start_asr: switch_state(asr_, true, "speech recognition"); return {};
+    case Api::stop_asr: switch_state(asr_, false, "speech recognition"); return {};
     case Api::start_tts:
       text(body, "voice_type");
-      if (tts_) conflict("speech synthesis is already running");
-      tts_ = true;
+      switch_state(tts_, true, "speech synthesis");
       return {};
-    case Api::stop_tts:
-      if (!tts_) conflict("speech synthesis is not running");
-      tts_ = false;
-      return {};
+    case Api::stop_tts: switch_state(tts_, false, "speech synthesis"); return {};
     case Api::send_tts_text:
       text(body, "text");
       if (!tts_) conflict(str(lui_api["send_tts_text"].name, " needs speech synthesis started"));
@@ -566,10 +553,7 @@ Reply Robot::vision(std::int32_t api_id, const json& body) {
       boolean(body, "enable_face_detection");
       vision_ = true;
       return {};
-    case Api::stop_vision_service:
-      if (!vision_) conflict("the vision service is not running");
-      vision_ = false;
-      return {};
+    case Api::stop_vision_service: switch_state(vision_, false, "the vision service"); return {};
     case Api::get_detection_object: {
       // The client sends null for a non-finite ratio.
       if (const json& ratio = member(body, "focus_ratio"); !ratio.is_number() && !ratio.is_null()) {
