@@ -42,6 +42,9 @@ template <class Record> struct Field {
   PyObject* (*get)(const Record&);
   PyResult<void> (*set)(Record&, PyObject* value, const char* arg);
   std::string (*repr)(const Record&);  // null when the converter has no repr
+  // Said apart from the pointer: a sanitizing build cannot compare a function's address with
+  // null in a constant expression.
+  bool has_repr;
 };
 
 template <class T> struct MemberPointer;
@@ -64,7 +67,7 @@ constexpr Field<typename MemberPointer<decltype(Member)>::Owner> field(const cha
             record.*Member = *std::move(converted);
             return {};
           },
-          repr};
+          repr, HasRepr<Conv>};
 }
 
 // Python's own repr: "<tarsel_sdk_bindings.TtsConfig object at 0x...>".
@@ -75,11 +78,12 @@ inline constexpr PythonRepr python_repr;
 // the record, or Python's own.
 template <class Record> struct Repr {
   std::string (*own)(const Record&) = nullptr;
+  bool has_own = false;  // as Field::has_repr
   bool python = false;
 
   constexpr Repr() = default;
   constexpr Repr(PythonRepr) : python(true) {}
-  template <std::convertible_to<std::string (*)(const Record&)> F> constexpr Repr(F own) : own(own) {}
+  template <std::convertible_to<std::string (*)(const Record&)> F> constexpr Repr(F own) : own(own), has_own(true) {}
 };
 
 // What a row may add to its fields.
@@ -105,9 +109,9 @@ template <class Record, std::size_t N> struct ValueClassDef {
 template <class Record, std::size_t N>
 consteval ValueClassDef<Record, N> value_class(const char* name, Access access, const Field<Record> (&fields)[N],
                                                ValueClassExtras<Record> extras = {}) {
-  if (!extras.repr.own && !extras.repr.python) {
+  if (!extras.repr.has_own && !extras.repr.python) {
     for (const Field<Record>& f : fields) {
-      if (!f.repr) throw "a repr made from the fields needs a repr from every field's converter";
+      if (!f.has_repr) throw "a repr made from the fields needs a repr from every field's converter";
     }
   }
   return {name, access, std::to_array(fields), extras.repr, extras.methods};
