@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -452,6 +453,34 @@ TEST_F(RpcCall, NoAnswerTimesOutAfterTheDefaultFiveSeconds) {
   start([](const RpcReqMsg&) { return std::vector<Reply>{}; });
   const auto started = Clock::now();
   const auto result = client_->call<EmptyResponse>(TestApi::ping, "");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().text(), "RPC error: RPC request timed out after 5s");
+  EXPECT_GE(Clock::now() - started, 5s);
+}
+
+// A client made before anyone serves its topic: the request waits for the service's reader
+// instead of being dropped by the writer, and with nobody there the call ends at its time-out.
+TEST(RpcStartup, TheRequestWaitsForTheServiceWithinTheDeadline) {
+  const std::string topic = "rt/TestRequestWaitsForTheService";
+  auto client = RpcClient::create({topic, Duration::from_secs(5), Duration{}, 0});
+  ASSERT_TRUE(client.has_value()) << client.error().text();
+  std::unique_ptr<ScriptedResponder> responder;
+  std::jthread late_service([&] {
+    std::this_thread::sleep_for(500ms);
+    responder =
+        std::make_unique<ScriptedResponder>(topic, [](const RpcReqMsg&) { return std::vector<Reply>{{.body = "{}"}}; });
+  });
+  const auto answered = (*client)->call<EmptyResponse>(TestApi::ping, "");
+  late_service.join();
+  ASSERT_TRUE(answered.has_value()) << answered.error().text();
+  EXPECT_EQ(responder->received().size(), 1u);
+}
+
+TEST(RpcStartup, WithNobodyServingTheCallEndsAtItsTimeOut) {
+  auto client = RpcClient::create({"rt/TestNobodyServes", Duration::from_secs(5), Duration{}, 0});
+  ASSERT_TRUE(client.has_value()) << client.error().text();
+  const auto started = Clock::now();
+  const auto result = (*client)->call<EmptyResponse>(TestApi::ping, "");
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().text(), "RPC error: RPC request timed out after 5s");
   EXPECT_GE(Clock::now() - started, 5s);

@@ -3,6 +3,7 @@ It serves every service topic, so it runs only while this module's tests do: the
 modules' scripted peers on the same topics must never see it."""
 import json
 import subprocess
+import sys
 import time
 
 import pytest
@@ -198,6 +199,31 @@ def test_log_records_requests_and_gripper_commands(sim):
     gripper = logged(sim.log, {"topic": "rt/gripper_control", "force": 300})
     assert (gripper["hand"], gripper["position"], gripper["speed"]) == (1, 0, 500)
     assert gripper["count"] >= 1
+
+
+# A program that starts while the robot's services run and calls at once: its first request
+# must wait for the service's reader rather than be dropped before discovery has matched them.
+FIRST_CALL = """
+import tarsel_sdk_bindings as t
+print(t.TarselClient(startup_wait_sec=0).get_mode().mode)
+"""
+FIRST_GRIPPER = """
+import sys, tarsel_sdk_bindings as t
+t.TarselClient(startup_wait_sec=0).publish_gripper(t.Hand.LEFT, t.GripperMode.FORCE, int(sys.argv[1]), 500)
+"""
+
+
+def test_a_new_program_without_startup_wait_gets_its_first_answer(sim):
+    for _ in range(3):
+        first = subprocess.run([sys.executable, "-c", FIRST_CALL], capture_output=True, text=True, timeout=30)
+        assert first.returncode == 0 and first.stdout.strip().isdigit(), first.stderr
+
+
+def test_a_new_programs_first_gripper_command_reaches_the_robot(sim):
+    sent = subprocess.run([sys.executable, "-c", FIRST_GRIPPER, "777"], capture_output=True, text=True, timeout=30)
+    assert sent.returncode == 0, sent.stderr
+    gripper = logged(sim.log, {"topic": "rt/gripper_control", "force": 777})
+    assert (gripper["hand"], gripper["position"], gripper["speed"]) == (0, 0, 500)
 
 
 def test_help_and_bad_arguments():

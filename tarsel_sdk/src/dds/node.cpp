@@ -8,6 +8,7 @@
 #include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
 #include <fastdds/dds/log/Log.hpp>
 #include <fastdds/dds/publisher/DataWriter.hpp>
+#include <fastdds/dds/publisher/DataWriterListener.hpp>
 #include <fastdds/dds/publisher/Publisher.hpp>
 #include <fastdds/dds/publisher/qos/DataWriterQos.hpp>
 #include <fastdds/dds/publisher/qos/PublisherQos.hpp>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -258,6 +260,32 @@ class TopicEndpoint::Gate final : public fdds::IContentFilterFactory {
   fdds::ContentFilteredTopic* filtered_ = nullptr;
 };
 
+// Counts a writer's matched readers as Fast DDS reports them, so a wait for the first one is
+// woken by the match rather than polling.
+class TopicEndpoint::MatchWatch final : public fdds::DataWriterListener {
+ public:
+  void on_publication_matched(fdds::DataWriter*, const fdds::PublicationMatchedStatus& status) override {
+    {
+      std::lock_guard lock(mutex_);
+      readers_ = status.current_count;
+    }
+    changed_.notify_all();
+  }
+
+  bool wait(Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_until(lock, deadline, [this] { return readers_ > 0; });
+  }
+
+  bool first_wait() { return !first_wait_taken_.exchange(true); }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::int32_t readers_ = 0;
+  std::atomic<bool> first_wait_taken_{false};
+};
+
 TopicEndpoint::TopicEndpoint(DdsNode node, std::string topic_name)
     : node_(std::move(node)), topic_name_(std::move(topic_name)) {}
 
@@ -303,7 +331,9 @@ Result<void> TopicEndpoint::create_writer(const TopicQos& writer_qos) {
   // receive stale commands. An unset durability means the DDS default, VOLATILE.
   qos.durability().kind = fdds::VOLATILE_DURABILITY_QOS;
   writer_qos.apply_to(qos);
-  writer_ = node_.publisher().create_datawriter(topic_, qos);
+  match_watch_ = std::make_unique<MatchWatch>();
+  writer_ =
+      node_.publisher().create_datawriter(topic_, qos, match_watch_.get(), fdds::StatusMask::publication_matched());
   if (!writer_)
     return fail(DdsError::PublisherCreationFailed{topic_name_, "Fast DDS could not create the data writer"});
   return {};
@@ -337,6 +367,16 @@ std::size_t TopicEndpoint::matched() const {
   fdds::SubscriptionMatchedStatus status;
   reader_->get_subscription_matched_status(status);
   return static_cast<std::size_t>(status.current_count);
+}
+
+bool TopicEndpoint::wait_for_reader(Clock::time_point deadline) const { return match_watch_->wait(deadline); }
+
+void TopicEndpoint::wait_once_for_reader(Clock::time_point deadline) const {
+  if (match_watch_->first_wait()) match_watch_->wait(deadline);
+}
+
+void TopicEndpoint::wait_for_acknowledgments(Clock::time_point deadline) const {
+  writer_->wait_for_acknowledgments(bounded_wait(deadline - Clock::now()));
 }
 
 std::expected<bool, std::string> TopicEndpoint::take_next(void* sample, Clock::time_point deadline) const {

@@ -58,11 +58,19 @@ class TopicEndpoint {
   const std::string& topic_name() const { return topic_name_; }
   // The other ends currently matched: readers this writer sends to, writers this reader hears.
   std::size_t matched() const;
+  // A writer's: whether a reader is matched by `deadline`, woken by the match itself.
+  bool wait_for_reader(std::chrono::steady_clock::time_point deadline) const;
+  // The same, only for the first caller of the endpoint's life; later ones go on at once.
+  void wait_once_for_reader(std::chrono::steady_clock::time_point deadline) const;
+  // A writer's: waits until every matched reader has acknowledged what was written, or until
+  // `deadline`.
+  void wait_for_acknowledgments(std::chrono::steady_clock::time_point deadline) const;
 
  private:
   template <class Msg> friend class TopicWriter;
   template <class Msg> friend class TopicReader;
   class Gate;
+  class MatchWatch;
 
   // How the samples are typed: the DDS type name and its serialization.
   struct SampleType {
@@ -92,6 +100,7 @@ class TopicEndpoint {
   std::string topic_name_;
   eprosima::fastdds::dds::Topic* topic_ = nullptr;
   std::unique_ptr<Gate> gate_;
+  std::unique_ptr<MatchWatch> match_watch_;  // a writer's; outlives the writer it listens to
   eprosima::fastdds::dds::DataWriter* writer_ = nullptr;
   eprosima::fastdds::dds::DataReader* reader_ = nullptr;
 };
@@ -116,6 +125,16 @@ template <class Msg> class TopicWriter {
   const std::string& topic_name() const { return end_->topic_name(); }
   // Readers this writer currently sends to.
   std::size_t matched_readers() const { return end_->matched(); }
+  // A volatile writer drops what it writes while no reader is matched: this waits for one
+  // until `deadline`, woken by the match; true when one is there.
+  bool wait_for_reader(std::chrono::steady_clock::time_point deadline) const { return end_->wait_for_reader(deadline); }
+  // The same for the first caller of the writer's life only.
+  void wait_once_for_reader(std::chrono::steady_clock::time_point deadline) const {
+    end_->wait_once_for_reader(deadline);
+  }
+  void wait_for_acknowledgments(std::chrono::steady_clock::time_point deadline) const {
+    end_->wait_for_acknowledgments(deadline);
+  }
 
  private:
   explicit TopicWriter(std::unique_ptr<TopicEndpoint> end) : end_(std::move(end)) {}
@@ -156,9 +175,19 @@ template <class Msg> class TopicReader {
 };
 
 // A typed one-way writer; copies share it.
+// How long the first sample of a one-way writer waits for a reader: a Fast DDS participant with
+// default settings announces itself every 3 s, and one that missed our announcement is found by
+// its next one. Later samples never wait; without any reader they go nowhere, as one-way
+// samples may. The same bound holds the writer's release until its readers have acknowledged
+// what it wrote, so a program that ends right after a command still delivers it.
+inline constexpr std::chrono::seconds first_reader_wait{3};
+
 template <class Msg> class DdsPublisher {
  public:
-  [[nodiscard]] Result<void> write(const Msg& message) const { return writer_->publish(message); }
+  [[nodiscard]] Result<void> write(const Msg& message) const {
+    writer_->wait_once_for_reader(std::chrono::steady_clock::now() + first_reader_wait);
+    return writer_->publish(message);
+  }
 
  private:
   friend class DdsNode;
@@ -169,7 +198,11 @@ template <class Msg> class DdsPublisher {
 template <class Msg> Result<DdsPublisher<Msg>> DdsNode::publisher(const TopicSpec<Msg>& spec) const {
   auto writer = TopicWriter<Msg>::open(*this, spec, spec.qos);
   if (!writer) return fail(std::move(writer).error());
-  return DdsPublisher<Msg>(std::make_shared<const TopicWriter<Msg>>(*std::move(writer)));
+  return DdsPublisher<Msg>(std::shared_ptr<const TopicWriter<Msg>>(
+      new TopicWriter<Msg>(*std::move(writer)), [](const TopicWriter<Msg>* released) {
+        released->wait_for_acknowledgments(std::chrono::steady_clock::now() + first_reader_wait);
+        delete released;
+      }));
 }
 
 }  // namespace tarsel::dds

@@ -241,6 +241,15 @@ void RpcClient::wait_for_startup() {
   std::this_thread::sleep_for(startup_wait_.as_chrono());
 }
 
+Result<std::string> RpcClient::timed_out(std::int32_t api_id, const std::string& request_id, Duration timeout) const {
+  diag::event(rpc_log, Level::warn, "rpc timeout",
+              {{"service_topic", service_topic_},
+               {"api_id", std::int64_t{api_id}},
+               {"request_uuid", request_id},
+               {"timeout_ms", timeout.as_millis()}});
+  return fail(RpcError::Timeout{timeout});
+}
+
 Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout) {
   wait_for_startup();
   CallLock lock(call_mutex_);
@@ -255,14 +264,17 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                  {"header", preview_for_log(request.header, header_preview_chars)},
                  {"body", preview_for_log(request.body, body_preview_chars)}});
   }
+  const Duration in_force = timeout.value_or(default_timeout_);
+  const Clock::time_point deadline = deadline_after(in_force);
   const GateOpening opening(*gate_, api_id, request_id);
+  // Written before the service's reader is matched, the request would be dropped by the
+  // volatile writer, and the call would wait for the answer to a request nobody received.
+  if (!writer_.wait_for_reader(deadline)) return timed_out(api_id, request_id, in_force);
   if (!writer_.write(request)) {
     return fail(RpcError::BadRequest{"Failed to send request: Fast DDS refused the sample on topic '" +
                                      writer_.topic_name() + "'"});
   }
 
-  const Duration in_force = timeout.value_or(default_timeout_);
-  const Clock::time_point deadline = deadline_after(in_force);
   RpcRespMsg response;
   std::size_t taken_late = 0;
   while (true) {
@@ -276,14 +288,7 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                    {"error", taken.error()}});
       return fail(DdsError::ReceiveFailed{taken.error()});
     }
-    if (!*taken) {
-      diag::event(rpc_log, Level::warn, "rpc timeout",
-                  {{"service_topic", service_topic_},
-                   {"api_id", std::int64_t{api_id}},
-                   {"request_uuid", request_id},
-                   {"timeout_ms", in_force.as_millis()}});
-      return fail(RpcError::Timeout{in_force});
-    }
+    if (!*taken) return timed_out(api_id, request_id, in_force);
     // The gate passes this request's answers only, but one that came twice for the previous
     // call may still be waiting.
     if (response.uuid != request_id) {

@@ -115,6 +115,9 @@ class RpcClient {
   // Runs one exchange; the body of a status-0 response, or the error.
   [[nodiscard]] Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
   void wait_for_startup();
+  // The time-out's event and error.
+  [[nodiscard]] Result<std::string> timed_out(std::int32_t api_id, const std::string& request_id,
+                                              Duration timeout) const;
 
   DdsNode node_;
   std::unique_ptr<AnswerGate> gate_;  // outlives the reader it filters for
