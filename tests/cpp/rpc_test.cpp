@@ -257,7 +257,10 @@ TEST_F(RpcCall, IntermediateAnswersKeepTheCallWaiting) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("rpc timeout service_topic=\"" + topic_ + "\" api_id=2001 request_uuid="), std::string::npos);
-  EXPECT_NE(log.find("timeout_ms=300\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("timeout_ms=300 reason=\"only intermediate answers arrived\" request_readers=1 "
+                     "response_writers=1 intermediate_answers=1 other_answers=0\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(RpcCall, IntermediateAnswersDoNotExtendTheDeadline) {
@@ -484,6 +487,51 @@ TEST(RpcStartup, WithNobodyServingTheCallEndsAtItsTimeOut) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().text(), "RPC error: RPC request timed out after 5s");
   EXPECT_GE(Clock::now() - started, 5s);
+}
+
+// The time-out's event tells apart why no answer came; the error's text stays the same.
+TEST(RpcTimeoutEvent, SaysWhyNoAnswerCame) {
+  const ScriptedResponder::Script silent = [](const RpcReqMsg&) { return std::vector<Reply>{}; };
+  const ScriptedResponder::Script strangers = [](const RpcReqMsg&) {
+    return std::vector<Reply>(3, Reply{.uuid = "00000000-0000-4000-8000-000000000000"});
+  };
+  struct Case {
+    std::string name;
+    int services;  // responders on the topic, each running the script
+    ScriptedResponder::Script script;
+    std::string fields;  // the event's fields from reason= on
+  };
+  const std::vector<Case> cases = {
+      {"Nobody", 0, silent,
+       R"(reason="no service matched the request topic" request_readers=0 response_writers=0 )"
+       "intermediate_answers=0 other_answers=0"},
+      {"Silent", 1, silent,
+       R"(reason="a service matched but sent no answer" request_readers=1 response_writers=1 )"
+       "intermediate_answers=0 other_answers=0"},
+      {"Strangers", 1, strangers,
+       R"(reason="only answers to other requests arrived" request_readers=1 response_writers=1 )"
+       "intermediate_answers=0 other_answers=3"},
+      {"TwoServices", 2, silent,
+       R"(reason="more than one service answers this topic" request_readers=2 response_writers=2 )"
+       "intermediate_answers=0 other_answers=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string topic = "rt/TestTimeoutWhy" + c.name;
+    std::vector<std::unique_ptr<ScriptedResponder>> services;
+    for (int i = 0; i < c.services; ++i) services.push_back(std::make_unique<ScriptedResponder>(topic, c.script));
+    auto client = RpcClient::create({topic, Duration::from_millis(500), Duration{}, 0});
+    ASSERT_TRUE(client.has_value()) << client.error().text();
+    if (c.services > 0) {
+      ASSERT_TRUE(testing::eventually([&] { return (*client)->service_matched(); }));
+    }
+    ::testing::internal::CaptureStderr();
+    const auto result = (*client)->call<EmptyResponse>(TestApi::ping, "");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().text(), "RPC error: RPC request timed out after 500ms");
+    EXPECT_NE(log.find("timeout_ms=500 " + c.fields + "\n"), std::string::npos) << log;
+  }
 }
 
 struct Param {

@@ -18,6 +18,12 @@ void AnswerGate::open(std::int32_t api_id, std::string_view request_uuid) {
   std::lock_guard guard(mutex_);
   api_id_ = api_id;
   request_uuid_ = request_uuid;
+  others_ = 0;
+}
+
+std::uint32_t AnswerGate::others() const {
+  std::lock_guard guard(mutex_);
+  return others_;
 }
 
 void AnswerGate::close() {
@@ -31,6 +37,7 @@ bool AnswerGate::evaluate(const SerializedPayload& payload, const FilterSampleIn
   std::lock_guard guard(mutex_);
   if (request_uuid_.empty()) return false;
   if (*uuid != request_uuid_) {
+    ++others_;
     diag::event(rpc_log, Level::debug, "ignoring response for a different request uuid",
                 {{"service_topic", service_topic_},
                  {"api_id", std::int64_t{api_id_}},

@@ -25,6 +25,8 @@ class AnswerGate final : public eprosima::fastdds::dds::IContentFilter {
   void open(std::int32_t api_id, std::string_view request_uuid);
   // Lets nothing through.
   void close();
+  // How many answers to other requests arrived since the last open().
+  std::uint32_t others() const;
 
   bool evaluate(const SerializedPayload& payload, const FilterSampleInfo& sample_info,
                 const GUID_t& reader_guid) const override;
@@ -34,6 +36,7 @@ class AnswerGate final : public eprosima::fastdds::dds::IContentFilter {
   mutable std::mutex mutex_;
   std::int32_t api_id_ = 0;
   std::string_view request_uuid_;  // empty while closed: request ids never are
+  mutable std::uint32_t others_ = 0;
 };
 
 }  // namespace tarsel::dds

@@ -241,12 +241,35 @@ void RpcClient::wait_for_startup() {
   std::this_thread::sleep_for(startup_wait_.as_chrono());
 }
 
-Result<std::string> RpcClient::timed_out(std::int32_t api_id, const std::string& request_id, Duration timeout) const {
+namespace {
+
+// Why a call heard no final answer, from what its endpoints and the gate saw.
+std::string_view timeout_reason(std::size_t request_readers, std::size_t response_writers,
+                                std::uint32_t intermediate_answers, std::uint32_t other_answers) {
+  if (request_readers == 0) return "no service matched the request topic";
+  if (response_writers > 1) return "more than one service answers this topic";
+  if (intermediate_answers > 0) return "only intermediate answers arrived";
+  if (other_answers > 0) return "only answers to other requests arrived";
+  return "a service matched but sent no answer";
+}
+
+}  // namespace
+
+Result<std::string> RpcClient::timed_out(std::int32_t api_id, const std::string& request_id, Duration timeout,
+                                         const Arrivals& arrived) const {
+  const std::size_t request_readers = writer_.matched_readers();
+  const std::size_t response_writers = reader_.matched_writers();
+  const std::uint32_t other_answers = gate_->others() + arrived.stale;
   diag::event(rpc_log, Level::warn, "rpc timeout",
               {{"service_topic", service_topic_},
                {"api_id", std::int64_t{api_id}},
                {"request_uuid", request_id},
-               {"timeout_ms", timeout.as_millis()}});
+               {"timeout_ms", timeout.as_millis()},
+               {"reason", timeout_reason(request_readers, response_writers, arrived.intermediate, other_answers)},
+               {"request_readers", std::int64_t(request_readers)},
+               {"response_writers", std::int64_t(response_writers)},
+               {"intermediate_answers", std::int64_t{arrived.intermediate}},
+               {"other_answers", std::int64_t{other_answers}}});
   return fail(RpcError::Timeout{timeout});
 }
 
@@ -269,7 +292,8 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
   const GateOpening opening(*gate_, api_id, request_id);
   // Written before the service's reader is matched, the request would be dropped by the
   // volatile writer, and the call would wait for the answer to a request nobody received.
-  if (!writer_.wait_for_reader(deadline)) return timed_out(api_id, request_id, in_force);
+  Arrivals arrived;
+  if (!writer_.wait_for_reader(deadline)) return timed_out(api_id, request_id, in_force, arrived);
   if (!writer_.write(request)) {
     return fail(RpcError::BadRequest{"Failed to send request: Fast DDS refused the sample on topic '" +
                                      writer_.topic_name() + "'"});
@@ -288,10 +312,11 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                    {"error", taken.error()}});
       return fail(DdsError::ReceiveFailed{taken.error()});
     }
-    if (!*taken) return timed_out(api_id, request_id, in_force);
+    if (!*taken) return timed_out(api_id, request_id, in_force, arrived);
     // The gate passes this request's answers only, but one that came twice for the previous
     // call may still be waiting.
     if (response.uuid != request_id) {
+      ++arrived.stale;
       diag::event(rpc_log, Level::debug, "ignoring response for a different request uuid",
                   {{"service_topic", service_topic_},
                    {"api_id", std::int64_t{api_id}},
@@ -311,6 +336,7 @@ Result<std::string> RpcClient::call_raw(std::int32_t api_id, std::string body, s
                    {"body", preview_for_log(response.body, body_preview_chars)}});
     }
     if (status == -1) {
+      ++arrived.intermediate;
       diag::event(rpc_log, Level::debug, "ignoring intermediate status=-1",
                   {{"service_topic", service_topic_}, {"api_id", std::int64_t{api_id}}, {"request_uuid", request_id}});
       continue;

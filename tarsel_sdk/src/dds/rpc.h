@@ -115,9 +115,14 @@ class RpcClient {
   // Runs one exchange; the body of a status-0 response, or the error.
   [[nodiscard]] Result<std::string> call_raw(std::int32_t api_id, std::string body, std::optional<Duration> timeout);
   void wait_for_startup();
-  // The time-out's event and error.
-  [[nodiscard]] Result<std::string> timed_out(std::int32_t api_id, const std::string& request_id,
-                                              Duration timeout) const;
+  // What reached a call besides its final answer, for the time-out's event.
+  struct Arrivals {
+    std::uint32_t intermediate = 0;  // status -1
+    std::uint32_t stale = 0;         // a previous call's, still waiting in the reader
+  };
+  // The time-out's event, with what tells its causes apart, and error.
+  [[nodiscard]] Result<std::string> timed_out(std::int32_t api_id, const std::string& request_id, Duration timeout,
+                                              const Arrivals& arrived) const;
 
   DdsNode node_;
   std::unique_ptr<AnswerGate> gate_;  // outlives the reader it filters for
