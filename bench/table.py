@@ -48,6 +48,7 @@ def main():
     python = run("Python round trip and throughput",
                  [sys.executable, os.path.join(here, "python_client.py"), "--bin", bench_bin, "--part", "rpc"], env)
     cost = run("cost per client", [os.path.join(bench_bin, "rpc_client_cost")])
+    first = run("first answer", [sys.executable, os.path.join(here, "first_answer.py"), "--build", args.build], env)
     hostile = run("hostile answers", [sys.executable, os.path.join(here, "hostile_answers.py"), "--build", args.build],
                   env)
 
@@ -63,6 +64,7 @@ def main():
     _, _, create_us = figures(cost, "each further client, at creation", 3)
     first_rss, first_threads, first_us = figures(cost, "first client, at creation", 3)
     hostile_peak, hostile_late = figures(hostile, "hostile answers: peak +", 2)
+    first_p50, first_p90, first_max = figures(first, "first answer, tarsel-sim:", 3)
 
     rows = [
         ("raw Fast DDS round trip (floor)", f"{floor:.1f} us median, {floor_p99:.1f} us p99"),
@@ -77,6 +79,8 @@ def main():
         ("construction per client", f"{create_us / 1000:.1f} ms median (the first: {first_us / 1000:.1f} ms)"),
         ("calls per second, one client, 1 thread", f"{one_thread:.0f}"),
         ("calls per second, one client, 4 threads", f"{four_threads:.0f}"),
+        ("first answer of a new program, no start-up wait (tarsel-sim, 30 processes)",
+         f"{first_p50:.1f} ms p50, {first_p90:.1f} ms p90, {first_max:.1f} ms max"),
         ("hostile answers, worst case (bench/hostile_answers.py)",
          f"peak RSS +{hostile_peak:.1f} MiB during a call, {hostile_late:.0f} ms past a 5 s deadline"),
     ]
