@@ -174,7 +174,6 @@ template <class Msg> class TopicReader {
   std::unique_ptr<TopicEndpoint> end_;
 };
 
-// A typed one-way writer; copies share it.
 // How long the first sample of a one-way writer waits for a reader: a Fast DDS participant with
 // default settings announces itself every 3 s, and one that missed our announcement is found by
 // its next one. Later samples never wait; without any reader they go nowhere, as one-way
@@ -182,6 +181,7 @@ template <class Msg> class TopicReader {
 // what it wrote, so a program that ends right after a command still delivers it.
 inline constexpr std::chrono::seconds first_reader_wait{3};
 
+// A typed one-way writer; copies share it.
 template <class Msg> class DdsPublisher {
  public:
   [[nodiscard]] Result<void> write(const Msg& message) const {

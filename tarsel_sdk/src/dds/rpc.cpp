@@ -134,6 +134,16 @@ class GateOpening {
   AnswerGate& gate_;
 };
 
+// Why a call heard no final answer, from what its endpoints and the gate saw.
+std::string_view timeout_reason(std::size_t request_readers, std::size_t response_writers,
+                                std::uint32_t intermediate_answers, std::uint32_t other_answers) {
+  if (request_readers == 0) return "no service matched the request topic";
+  if (response_writers > 1) return "more than one service answers this topic";
+  if (intermediate_answers > 0) return "only intermediate answers arrived";
+  if (other_answers > 0) return "only answers to other requests arrived";
+  return "a service matched but sent no answer";
+}
+
 }  // namespace
 
 std::expected<EmptyResponse, std::string> EmptyResponse::from_json(std::string_view text) {
@@ -240,20 +250,6 @@ void RpcClient::wait_for_startup() {
               {{"service_topic", service_topic_}, {"startup_wait_ms", startup_wait_.as_millis()}});
   std::this_thread::sleep_for(startup_wait_.as_chrono());
 }
-
-namespace {
-
-// Why a call heard no final answer, from what its endpoints and the gate saw.
-std::string_view timeout_reason(std::size_t request_readers, std::size_t response_writers,
-                                std::uint32_t intermediate_answers, std::uint32_t other_answers) {
-  if (request_readers == 0) return "no service matched the request topic";
-  if (response_writers > 1) return "more than one service answers this topic";
-  if (intermediate_answers > 0) return "only intermediate answers arrived";
-  if (other_answers > 0) return "only answers to other requests arrived";
-  return "a service matched but sent no answer";
-}
-
-}  // namespace
 
 Result<std::string> RpcClient::timed_out(std::int32_t api_id, const std::string& request_id, Duration timeout,
                                          const Arrivals& arrived) const {
