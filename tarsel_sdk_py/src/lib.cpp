@@ -118,7 +118,7 @@ Duration exact_duration(double seconds) {
 
 }  // namespace
 
-[[nodiscard]] PyResult<PyObject*> tarsel_sdk_error_type() {
+PyResult<PyObject*> tarsel_sdk_error_type() {
   static PyObject* type = nullptr;
   if (!type) {
     type = PyErr_NewException("tarsel_sdk_bindings.TarselSdkError", PyExc_Exception, nullptr);
@@ -142,7 +142,7 @@ PyErrSet to_py_err(const TarselError& error) {
   return {};
 }
 
-[[nodiscard]] PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double> seconds) {
+PyResult<std::optional<Duration>> startup_wait_from_seconds(std::optional<double> seconds) {
   if (!seconds) return std::nullopt;
   const double value = *seconds;
   if (!std::isfinite(value)) return value_error("startup_wait_sec must be finite");
@@ -151,7 +151,7 @@ PyErrSet to_py_err(const TarselError& error) {
   return exact_duration(value);
 }
 
-[[nodiscard]] PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value) {
+PyResult<void> add_attribute(PyObject* module, const char* name, PyObject* value) {
   TARSEL_ASSIGN_OR_RETURN(PyObject * all, all_list(module));
   TARSEL_ASSIGN_OR_RETURN(PyRef name_text, checked(PyUnicode_FromString(name)));
   if (PyList_Append(all, name_text.get()) < 0) return py_error();
@@ -159,7 +159,7 @@ PyErrSet to_py_err(const TarselError& error) {
   return {};
 }
 
-[[nodiscard]] PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type) {
+PyResult<void> add_class(PyObject* module, PyResult<PyTypeObject*> type) {
   if (!type) return py_error();
   TARSEL_ASSIGN_OR_RETURN(PyRef name, checked(PyType_GetName(*type)));
   const char* text = PyUnicode_AsUTF8(name.get());

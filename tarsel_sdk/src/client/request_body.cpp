@@ -4,7 +4,7 @@
 
 namespace tarsel {
 
-[[nodiscard]] Result<std::string> sorted_body(std::initializer_list<SortedField> fields) {
+Result<std::string> sorted_body(std::initializer_list<SortedField> fields) {
   if (fields.size() == 0) return std::string();
   nlohmann::json object = nlohmann::json::object();
   for (const SortedField& field : fields) object[std::string(field.key)] = field.value;
@@ -15,7 +15,7 @@ namespace tarsel {
   }
 }
 
-[[nodiscard]] Result<std::string> in_order_body(json::Object entries) {
+Result<std::string> in_order_body(json::Object entries) {
   if (entries.empty()) return std::string();
   std::expected<std::string, std::string> body = json::write(std::move(entries));
   if (!body) return fail(TarselError::Serialization{std::move(body).error()});

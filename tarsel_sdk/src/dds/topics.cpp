@@ -44,9 +44,8 @@ TopicQos qos_of(QosProfile profile) {
   return {};
 }
 
-[[nodiscard]] Result<fdds::Topic*> create_topic(fdds::DomainParticipant& participant, const std::string& name,
-                                                std::string_view type_name, const fdds::TypeSupport& type,
-                                                const TopicQos& qos) {
+Result<fdds::Topic*> create_topic(fdds::DomainParticipant& participant, const std::string& name,
+                                  std::string_view type_name, const fdds::TypeSupport& type, const TopicQos& qos) {
   if (participant.register_type(type, std::string(type_name)) != ReturnCode_t::RETCODE_OK) {
     return fail(DdsError::InitializationFailed{"Fast DDS refused to register type " + std::string(type_name) +
                                                " for topic '" + name + "'"});

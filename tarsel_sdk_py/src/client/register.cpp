@@ -5,7 +5,7 @@
 
 namespace tarsel::py {
 
-[[nodiscard]] PyResult<void> register_classes(PyObject* module) {
+PyResult<void> register_classes(PyObject* module) {
   // The order fixes the order of `__all__`.
   const std::span<const ClassRow> tables[] = {tarsel_classes(),        ai_classes(),     lui_classes(),
                                               light_control_classes(), vision_classes(), z2_camera_classes()};

@@ -16,9 +16,8 @@ std::ptrdiff_t index_of(std::span<const char* const> params, PyObject* key) {
 
 }  // namespace
 
-[[nodiscard]] PyResult<void> bind_arguments(const char* function, std::span<const char* const> params,
-                                            std::size_t required, PyObject* args, PyObject* kwargs,
-                                            std::span<PyObject*> out) {
+PyResult<void> bind_arguments(const char* function, std::span<const char* const> params, std::size_t required,
+                              PyObject* args, PyObject* kwargs, std::span<PyObject*> out) {
   const Py_ssize_t given = PyTuple_GET_SIZE(args);
   if (static_cast<std::size_t>(given) > params.size()) {
     PyErr_Format(PyExc_TypeError, "%s() takes at most %zd argument%s (%zd given)", function,

@@ -65,7 +65,7 @@ PyResult<double> Float64::from_py(PyObject* obj, const char* arg) {
   return value;
 }
 
-[[nodiscard]] PyResult<long> index_in_range(PyObject* obj, const char* arg, long min, long max) {
+PyResult<long> index_in_range(PyObject* obj, const char* arg, long min, long max) {
   auto index = checked(PyNumber_Index(obj));
   if (!index) return std::unexpected(prefix_type_error(arg));
   int overflow = 0;
@@ -104,7 +104,7 @@ PyObject* Text::to_py(const std::string& value) {
   return PyUnicode_DecodeUTF8(value.data(), static_cast<Py_ssize_t>(value.size()), "replace");
 }
 
-[[nodiscard]] PyResult<SequenceItems> sequence_items(PyObject* obj, const char* arg) {
+PyResult<SequenceItems> sequence_items(PyObject* obj, const char* arg) {
   if (PyUnicode_Check(obj)) {
     PyErr_Format(PyExc_TypeError, "argument '%s': a str is not accepted as a sequence", arg);
     return py_error();
