@@ -74,7 +74,7 @@ Result<std::vector<DetectResults>> VisionClient::get_detection_object_with_ratio
 }
 
 Result<std::vector<DetectResults>> VisionClient::get_detection_object() {
-  return get_detection_object_with_ratio(0.33f);
+  return get_detection_object_with_ratio(GetDetectionObjectParameter{}.focus_ratio);
 }
 
 }  // namespace tarsel
