@@ -48,7 +48,7 @@ lint:
 	$(MAKE) deps EXTRA_PACKAGES="$(LINT_PACKAGES)"
 	git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 	pyflakes3 tests bench examples
-	$(PYTHON) tests/lint/nodiscard.py tarsel_sdk tarsel_sdk_py sim tests bench examples fuzz
+	$(PYTHON) tests/lint/nodiscard.py tarsel_sdk tarsel_sdk_py sim tools tests bench examples fuzz
 	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --strict tarsel_sdk_py/tarsel_sdk_bindings.pyi
 	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --check-untyped-defs --warn-unused-ignores \
 		examples

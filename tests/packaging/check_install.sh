@@ -1,10 +1,10 @@
 #!/bin/sh
 # Installs the SDK the two ways a user does and runs programs against the installed copies only:
 #  - the Python module: `pip install` of this source tree into a fresh virtual environment, then
-#    examples/tour.py with that environment's interpreter and tarsel-sim;
+#    examples/tour.py with that environment's interpreter and tarsel-sim, then its tarsel-doctor;
 #  - the C++ SDK: `meson install` of BUILD_DIR into a staging directory, then
 #    examples/cpp/get_status.cpp compiled with the staged headers and tarsel_sdk.pc and run
-#    against the staged tarsel-sim.
+#    against the staged tarsel-sim, then the staged tarsel-doctor.
 # Run from `make test`; exits non-zero on the first failure and removes what it made.
 #
 #     tests/packaging/check_install.sh BUILD_DIR
@@ -75,12 +75,14 @@ compile_cpp_example() {
     c++ -std=c++23 -o "$work/get_status" "$work/get_status.cpp" $(staged_pkg_config --cflags --libs)
 }
 
-# One namespace for both: each program gets a simulator of its own, one after the other.
+# One namespace for all: each program gets a simulator of its own, one after the other; each
+# install's doctor must find its simulator's six services.
 run_against_installed_sims() {
-    in_private_network sh -c '"$1" "$2" "$3" "$4" && "$1" "$2" "$5" "$6"' sh \
+    in_private_network sh -c 'set -e; for program in "$3" "$5"; do "$1" "$2" "$4" "$program"; done
+        for program in "$6" "$8"; do "$1" "$2" "$7" "$program"; done' sh \
         "$work/venv/bin/python" "$src/examples/run_with_sim.py" \
-        "$work/venv/bin/tarsel-sim" "$src/examples/tour.py" \
-        "$(find "$work/stage" -name tarsel-sim -type f)" "$work/get_status"
+        "$src/examples/tour.py" "$work/venv/bin/tarsel-sim" "$work/venv/bin/tarsel-doctor" \
+        "$work/get_status" "$(find "$work/stage" -name tarsel-sim -type f)" "$(find "$work/stage" -name tarsel-doctor -type f)"
 }
 
 timed "pip install into a virtual environment" pip_install
@@ -88,6 +90,6 @@ timed "pip install into a virtual environment" pip_install
 timed "meson install of the C++ SDK into a staging directory" stage_cpp_sdk
 timed "installed headers compile" compile_installed_headers
 timed "C++ example compiled against the staged SDK" compile_cpp_example
-timed "tour (pip-installed module and simulator), C++ example (staged SDK and simulator)" \
+timed "tour and doctor (pip-installed), C++ example and doctor (staged SDK), each against its simulator" \
     run_against_installed_sims
 echo "packaging check passed in $(($(date +%s) - started)) s"

@@ -1,5 +1,5 @@
 """Run by a virtual environment's interpreter after `pip install`: the module must come from that
-environment, with its type hints and tarsel-sim beside it, and the wheel must hold nothing else
+environment, with its type hints, tarsel-sim and tarsel-doctor beside it, and the wheel must hold nothing else
 (no C++ headers, library or pkg-config file).
 
     venv/bin/python tests/packaging/inspect_venv.py tarsel_sdk_py/tarsel_sdk_bindings.pyi
@@ -24,7 +24,8 @@ def problems(stub_source):
     platlib = pathlib.Path(sysconfig.get_path("platlib")).resolve()
     module = pathlib.Path(tarsel_sdk_bindings.__file__).resolve()
     stub = platlib / "tarsel_sdk_bindings-stubs" / "__init__.pyi"
-    expected = {platlib / module.name, stub, stub.with_name("py.typed"), venv / "bin" / "tarsel-sim"}
+    expected = {platlib / module.name, stub, stub.with_name("py.typed"), venv / "bin" / "tarsel-sim",
+                venv / "bin" / "tarsel-doctor"}
 
     found = []
     if module.parent != platlib:
@@ -43,7 +44,7 @@ def main(argv):
     for problem in found:
         print(f"FAIL {problem}")
     if not found:
-        print(f"ok   {tarsel_sdk_bindings.__file__} with its type hints and tarsel-sim, nothing else")
+        print(f"ok   {tarsel_sdk_bindings.__file__} with its type hints, tarsel-sim and tarsel-doctor, nothing else")
     return 1 if found else 0
 
 

@@ -40,6 +40,8 @@ template <class Derived> class ServiceClient {
 
   // Whether the service is matched both ways, so a call made now is heard and answered.
   bool service_matched() const { return rpc_->service_matched(); }
+  // How many services' ends are matched now (two of each: two services serve the topic).
+  dds::RpcClient::Matches matches() const { return rpc_->matches(); }
 
  protected:
   static constexpr BodyStyle body_style = BodyStyle::in_order;

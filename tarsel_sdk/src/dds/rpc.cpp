@@ -253,8 +253,7 @@ void RpcClient::wait_for_startup() {
 
 Result<std::string> RpcClient::timed_out(std::int32_t api_id, const std::string& request_id, Duration timeout,
                                          const Arrivals& arrived) const {
-  const std::size_t request_readers = writer_.matched_readers();
-  const std::size_t response_writers = reader_.matched_writers();
+  const auto [request_readers, response_writers] = matches();
   const std::uint32_t other_answers = gate_->others() + arrived.stale;
   diag::event(rpc_log, Level::warn, "rpc timeout",
               {{"service_topic", service_topic_},

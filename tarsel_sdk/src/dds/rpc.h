@@ -103,9 +103,19 @@ class RpcClient {
   }
 
   const DdsNode& node() const { return node_; }
+  // The services' ends matched now: readers that hear this client's requests, writers it hears
+  // answers from. One of each when exactly one service serves the topic.
+  struct Matches {
+    std::size_t request_readers = 0;
+    std::size_t response_writers = 0;
+  };
+  Matches matches() const { return {writer_.matched_readers(), reader_.matched_writers()}; }
   // Whether a service's request reader and response writer are both matched, so a request
   // written now reaches it and its answer comes back.
-  bool service_matched() const { return writer_.matched_readers() > 0 && reader_.matched_writers() > 0; }
+  bool service_matched() const {
+    const Matches now = matches();
+    return now.request_readers > 0 && now.response_writers > 0;
+  }
   const std::string& service_topic() const { return service_topic_; }
 
  private:
