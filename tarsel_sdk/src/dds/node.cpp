@@ -60,10 +60,10 @@ rtps::Locator_t loopback_locator(std::uint32_t port) {
 // Fast DDS 2.9 enables a participant by sending its first announcement and only then
 // registering the receivers of its own ports (RTPSParticipantImpl::enable); a datagram that
 // arrives in between is dropped unread. That is where the reply of a participant already running
-// lands when it comes at once, as it often does on the loopback, and Fast DDS replies to a
-// newcomer's first announcement only: the newcomer learnt of it from its next periodic one, up to
-// 3 s later with Fast DDS's defaults. What arrives before the participant exists is held here and
-// handed on once it does.
+// lands when it comes at once (for one new program in seven to ten on the loopback), and Fast DDS
+// replies to a newcomer's first announcement only: the newcomer learnt of it from its next
+// periodic one, up to 3 s later with Fast DDS's defaults. What arrives before the participant
+// exists is held here and handed on once it does.
 class EarlyDatagrams {
  public:
   void receive(eprosima::fastdds::rtps::TransportReceiverInterface* next, const rtps::octet* data, std::uint32_t size,
