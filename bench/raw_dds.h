@@ -24,6 +24,22 @@ namespace tarsel::bench {
 
 namespace fdds = eprosima::fastdds::dds;
 
+// The usual Fast DDS reading loop: take, and block on the reader when nothing is there.
+inline bool take_sample(fdds::DataReader& reader, void* sample, std::chrono::steady_clock::time_point deadline) {
+  fdds::SampleInfo info;
+  while (true) {
+    while (reader.take_next_sample(sample, &info) == ReturnCode_t::RETCODE_OK) {
+      if (info.valid_data) return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+    reader.wait_for_unread_message(
+        eprosima::fastrtps::Duration_t(static_cast<std::int32_t>(left.count() / 1'000'000'000),
+                                       static_cast<std::uint32_t>(left.count() % 1'000'000'000)));
+  }
+}
+
 inline fdds::Topic* make_topic(const dds::DdsNode& node, const auto& topic_def) {
   auto topic = topic_def.create_topic(node.participant());
   if (!topic) throw std::runtime_error(topic.error().text());
@@ -79,20 +95,8 @@ struct RawReader {
     return status.current_count;
   }
 
-  // The usual Fast DDS reading loop: take, and block on the reader when nothing is there.
   bool take(void* sample, std::chrono::steady_clock::time_point deadline) const {
-    fdds::SampleInfo info;
-    while (true) {
-      while (reader->take_next_sample(sample, &info) == ReturnCode_t::RETCODE_OK) {
-        if (info.valid_data) return true;
-      }
-      const auto now = std::chrono::steady_clock::now();
-      if (now >= deadline) return false;
-      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-      reader->wait_for_unread_message(
-          eprosima::fastrtps::Duration_t(static_cast<std::int32_t>(left.count() / 1'000'000'000),
-                                         static_cast<std::uint32_t>(left.count() % 1'000'000'000)));
-    }
+    return take_sample(*reader, sample, deadline);
   }
 };
 

@@ -5,6 +5,9 @@
 //   rpc_responder loco RAW_TOPIC             both, the RpcService on rt/LocoApiTopic answering
 //                                            get_mode (api 2017) with {"mode":2} and any other
 //                                            api with status 1; the raw side gives {"mode":2} too
+//   rpc_responder defaults SERVICE_TOPIC     plain Fast DDS reader and writer on a participant
+//                                            with Fast DDS's default QoS, answering every request
+//                                            with {"mode":2}
 //   rpc_responder flood SERVICE_TOPIC [N]    writes answers for uuids no client sent to the
 //                                            service's response topic, N per second (default:
 //                                            back to back); prints how many it wrote when stopped
@@ -20,6 +23,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include <fastdds/dds/domain/DomainParticipantFactory.hpp>
+#include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
 
 #include "bench_util.h"
 #include "dds/service.h"
@@ -81,6 +87,66 @@ void serve_loco(dds::RpcService& service) {
   }
 }
 
+// A service as a Fast DDS program that sets no participant QoS runs it: the factory's default,
+// kept whole, so it announces itself every 3 s where the SDK's participants do every 1 s. Nothing
+// needs changing for the SDK to find it in a namespace whose only interface is the loopback:
+// Fast DDS then binds 0.0.0.0 and announces 127.0.0.1, where the SDK's participants look.
+class DefaultQosService {
+ public:
+  explicit DefaultQosService(const std::string& base)
+      : participant_(
+            fdds::DomainParticipantFactory::get_instance()->create_participant(0, fdds::PARTICIPANT_QOS_DEFAULT)) {
+    if (!participant_) throw std::runtime_error("no participant with Fast DDS's default QoS");
+    const auto requests = dds::request_topic(base);
+    const auto responses = dds::response_topic(base);
+    fdds::DataReaderQos reader_qos = fdds::DATAREADER_QOS_DEFAULT;
+    requests.qos.apply_to(reader_qos);
+    fdds::DataWriterQos writer_qos = fdds::DATAWRITER_QOS_DEFAULT;
+    responses.qos.apply_to(writer_qos);
+    fdds::Subscriber* subscriber = participant_->create_subscriber(fdds::SUBSCRIBER_QOS_DEFAULT);
+    fdds::Publisher* publisher = participant_->create_publisher(fdds::PUBLISHER_QOS_DEFAULT);
+    if (!subscriber || !publisher) throw std::runtime_error("no publisher or subscriber with default QoS");
+    reader_ = subscriber->create_datareader(topic(requests), reader_qos);
+    writer_ = publisher->create_datawriter(topic(responses), writer_qos);
+    if (!reader_ || !writer_) throw std::runtime_error("no data reader or writer for " + base);
+  }
+  ~DefaultQosService() {
+    participant_->delete_contained_entities();
+    fdds::DomainParticipantFactory::get_instance()->delete_participant(participant_);
+  }
+  DefaultQosService(const DefaultQosService&) = delete;
+  DefaultQosService& operator=(const DefaultQosService&) = delete;
+
+  void serve(std::string_view body) {
+    dds::RpcReqMsg request;
+    dds::RpcRespMsg response{"", std::string(response_header), std::string(body)};
+    while (!stop) {
+      if (!take_sample(*reader_, &request, Clock::now() + poll_period)) continue;
+      response.uuid = request.uuid;
+      writer_->write(&response);
+    }
+  }
+
+ private:
+  fdds::Topic* topic(const auto& topic_def) {
+    auto created = topic_def.create_topic(*participant_);
+    if (!created) throw std::runtime_error(created.error().text());
+    return *created;
+  }
+
+  fdds::DomainParticipant* participant_;
+  fdds::DataReader* reader_ = nullptr;
+  fdds::DataWriter* writer_ = nullptr;
+};
+
+int serve_with_default_qos(const std::string& base) {
+  DefaultQosService service(base);
+  std::puts("ready");
+  std::fflush(stdout);
+  service.serve(get_mode_body);
+  return 0;
+}
+
 // Another service's traffic as every client of the service receives it: per_second answers a
 // second, in a burst each millisecond, or back to back when per_second is 0.
 int flood(const dds::DdsNode& node, const std::string& base, std::uint64_t per_second) {
@@ -108,6 +174,7 @@ int flood(const dds::DdsNode& node, const std::string& base, std::uint64_t per_s
 }
 
 int run(std::string_view mode, const std::string& first, const std::optional<std::string>& second) {
+  if (mode == "defaults") return serve_with_default_qos(first);
   auto node = dds::DdsNode::create(0);
   if (!node) throw std::runtime_error(node.error().text());
   if (mode == "flood") return flood(*node, first, second ? std::stoull(*second) : 0);
@@ -142,10 +209,12 @@ int run(std::string_view mode, const std::string& first, const std::optional<std
 int main(int argc, char** argv) {
   using namespace tarsel::bench;
   const std::string_view mode = argc > 1 ? argv[1] : "";
-  const bool valid = ((mode == "raw" || mode == "sdk" || mode == "loco" || mode == "flood") && argc == 3) ||
-                     ((mode == "both" || mode == "flood") && argc == 4);
+  const bool valid =
+      ((mode == "raw" || mode == "sdk" || mode == "loco" || mode == "defaults" || mode == "flood") && argc == 3) ||
+      ((mode == "both" || mode == "flood") && argc == 4);
   if (!valid) {
-    std::fprintf(stderr, "usage: %s raw|sdk|loco|flood TOPIC | both RAW_TOPIC SDK_TOPIC | flood TOPIC PER_SECOND\n",
+    std::fprintf(stderr,
+                 "usage: %s raw|sdk|loco|defaults|flood TOPIC | both RAW_TOPIC SDK_TOPIC | flood TOPIC PER_SECOND\n",
                  argv[0]);
     return 2;
   }

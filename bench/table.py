@@ -34,6 +34,24 @@ def figures(output, label, count):
     raise RuntimeError(f"no figures for {label!r} in the output above")
 
 
+def first_answer(output, kind):
+    """One kind of service's figures from first_answer.py; how many answered, when not all did.
+
+    Matched whole: "p50" and "p90" hold digits that figures() would take for values.
+    """
+    label = f"first answer, {kind}: "
+    for line in output.splitlines():
+        if not line.startswith(label):
+            continue
+        answered, runs = re.search(r"(\d+) of (\d+) answered", line).groups()
+        times = re.match(rf"{NUMBER} ms p50, {NUMBER} ms p90, {NUMBER} ms max", line[len(label):])
+        if not times:
+            return f"none of {runs} answered"
+        value = "{} ms p50, {} ms p90, {} ms max".format(*times.groups())
+        return value if answered == runs else f"{value}, {answered} of {runs} answered"
+    raise RuntimeError(f"no figures for {label!r} in the output above")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -64,7 +82,6 @@ def main():
     _, _, create_us = figures(cost, "each further client, at creation", 3)
     first_rss, first_threads, first_us = figures(cost, "first client, at creation", 3)
     hostile_peak, hostile_late = figures(hostile, "hostile answers: peak +", 2)
-    first_p50, first_p90, first_max = figures(first, "first answer, tarsel-sim:", 3)
 
     rows = [
         ("raw Fast DDS round trip (floor)", f"{floor:.1f} us median, {floor_p99:.1f} us p99"),
@@ -79,8 +96,8 @@ def main():
         ("construction per client", f"{create_us / 1000:.1f} ms median (the first: {first_us / 1000:.1f} ms)"),
         ("calls per second, one client, 1 thread", f"{one_thread:.0f}"),
         ("calls per second, one client, 4 threads", f"{four_threads:.0f}"),
-        ("first answer of a new program, no start-up wait (tarsel-sim, 30 processes)",
-         f"{first_p50:.1f} ms p50, {first_p90:.1f} ms p90, {first_max:.1f} ms max"),
+        *((f"first answer of a new program, no start-up wait ({kind}, 30 processes)", first_answer(first, kind))
+          for kind in ("tarsel-sim", "Fast DDS service with default QoS", "Cyclone DDS service")),
         ("hostile answers, worst case (bench/hostile_answers.py)",
          f"peak RSS +{hostile_peak:.1f} MiB during a call, {hostile_late:.0f} ms past a 5 s deadline"),
     ]

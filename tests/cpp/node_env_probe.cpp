@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <fastdds/rtps/transport/ChainingTransportDescriptor.h>
 #include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastrtps/utils/IPLocator.h>
 #include <fastrtps/xmlparser/XMLProfileManager.h>
@@ -103,6 +104,9 @@ std::string transport_text(const std::shared_ptr<eprosima::fastdds::rtps::Transp
     for (const std::string& name : udp->interfaceWhiteList) interfaces.push_back(json_string(name));
     return "{\"kind\":\"UDPv4\",\"interfaces\":" + array(interfaces) +
            ",\"max_initial_peers_range\":" + std::to_string(udp->maxInitialPeersRange) + "}";
+  }
+  if (auto chained = std::dynamic_pointer_cast<eprosima::fastdds::rtps::ChainingTransportDescriptor>(descriptor)) {
+    return "{\"kind\":\"chaining\",\"over\":" + transport_text(chained->low_level_descriptor) + "}";
   }
   return "{\"kind\":\"other\"}";
 }

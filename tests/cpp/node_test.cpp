@@ -5,11 +5,20 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
+#include <fastrtps/utils/IPLocator.h>
 #include <fastdds/dds/domain/DomainParticipant.hpp>
+#include <fastdds/dds/domain/DomainParticipantFactory.hpp>
+#include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
+#include <fastdds/dds/subscriber/DataReader.hpp>
+#include <fastdds/dds/subscriber/Subscriber.hpp>
+#include <fastdds/dds/subscriber/qos/DataReaderQos.hpp>
 
 #include "dds/node.h"
 #include "dds/rpc.h"
@@ -121,8 +130,7 @@ TEST(DdsNode, FindsItsServiceAfterManyParticipantsCameAndWent) {
   expect_client_finds_service("rt/LongLivedTopic");
 }
 
-// A newcomer often misses the running service's first reply and must wait for its next
-// periodic announcement; that wait has to fit well inside the default 3 s start-up wait.
+// A new client must find a running service well inside the default 3 s start-up wait.
 TEST(DdsNode, NewClientsFindARunningServiceWithinASecondAndAHalf) {
   const DdsNode service_node = make_node();
   auto service = RpcService::create(service_node, "rt/NewcomerTopic");
@@ -136,6 +144,69 @@ TEST(DdsNode, NewClientsFindARunningServiceWithinASecondAndAHalf) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - created);
     EXPECT_LT(took, 1500ms) << "client " << i;
     clients.push_back(*std::move(client));
+  }
+}
+
+namespace fdds = eprosima::fastdds::dds;
+
+eprosima::fastrtps::rtps::Locator_t loopback(std::uint32_t port) {
+  eprosima::fastrtps::rtps::Locator_t locator;
+  eprosima::fastrtps::rtps::IPLocator::setIPv4(locator, 127, 0, 0, 1);
+  locator.port = port;
+  return locator;
+}
+
+// A reader of a service's requests on a plain participant with the SDK's loopback settings that
+// announces itself once a minute: a newcomer can find it soon only from its reply to the
+// newcomer's own announcement.
+class RarelyAnnouncedService {
+ public:
+  explicit RarelyAnnouncedService(std::string_view base) {
+    fdds::DomainParticipantQos qos;
+    qos.transport().use_builtin_transports = false;
+    auto udp = std::make_shared<eprosima::fastdds::rtps::UDPv4TransportDescriptor>();
+    udp->interfaceWhiteList = {"127.0.0.1"};
+    udp->maxInitialPeersRange = 32;
+    qos.transport().user_transports = {udp};
+    auto& builtin = qos.wire_protocol().builtin;
+    builtin.initialPeersList.push_back(loopback(0));
+    builtin.metatrafficUnicastLocatorList.push_back(loopback(7410));
+    qos.wire_protocol().default_unicast_locator_list.push_back(loopback(7411));
+    builtin.discovery_config.leaseDuration = {120, 0};
+    builtin.discovery_config.leaseDuration_announcementperiod = {60, 0};
+    participant_ = fdds::DomainParticipantFactory::get_instance()->create_participant(0, qos);
+    if (!participant_) throw std::runtime_error("no participant");
+    const auto requests = request_topic(base);
+    auto topic = requests.create_topic(*participant_);
+    if (!topic) throw std::runtime_error(topic.error().text());
+    fdds::DataReaderQos reader_qos;
+    requests.qos.apply_to(reader_qos);
+    if (!participant_->create_subscriber(fdds::SUBSCRIBER_QOS_DEFAULT)->create_datareader(*topic, reader_qos)) {
+      throw std::runtime_error("no reader");
+    }
+  }
+  ~RarelyAnnouncedService() {
+    participant_->delete_contained_entities();
+    fdds::DomainParticipantFactory::get_instance()->delete_participant(participant_);
+  }
+  RarelyAnnouncedService(const RarelyAnnouncedService&) = delete;
+  RarelyAnnouncedService& operator=(const RarelyAnnouncedService&) = delete;
+
+ private:
+  fdds::DomainParticipant* participant_ = nullptr;
+};
+
+// A running participant's reply to a newcomer's first announcement can reach the newcomer before
+// Fast DDS listens on its ports (about one newcomer in ten here, measured); dropped, it left the
+// newcomer to wait for the other's next periodic announcement, a minute away here. Forty
+// newcomers all but surely meet that case.
+TEST(DdsNode, NewParticipantsHearTheReplyToTheirFirstAnnouncement) {
+  const RarelyAnnouncedService service("rt/RarelyAnnouncedTopic");
+  for (int i = 0; i < 40; ++i) {
+    const DdsNode client = make_node();
+    auto requests = TopicWriter<RpcReqMsg>::open(client, request_topic("rt/RarelyAnnouncedTopic"), {});
+    ASSERT_TRUE(requests.has_value()) << requests.error().text();
+    EXPECT_TRUE(testing::eventually([&] { return requests->matched_readers() > 0; })) << "client " << i;
   }
 }
 

@@ -1,13 +1,13 @@
 // A robot-service stand-in built on Cyclone DDS, so the SDK's RPC client is checked against an
 // RTPS/CDR implementation other than the one it links.
 //
-// Usage: interop_peer <service topic>. Reads requests on "<service>Req"; answers each on
-// "<service>Resp" with the request's uuid, header {"status":0} and the body
-// {"api_id":N,"body_length":L,"echo":"<request body>"}. Prints "ready" once its reader and
-// writer exist, then "matched K" whenever K, the number of clients both its reader and writer
-// are matched with, changes: a request written before the reader knows its writer may be
-// dropped, so the test waits for this. Exits on SIGTERM, SIGINT or when stdin closes (the test
-// process is gone).
+// Usage: interop_peer <service topic> [<answer body>]. Reads requests on "<service>Req"; answers
+// each on "<service>Resp" with the request's uuid, header {"status":0} and the body
+// {"api_id":N,"body_length":L,"echo":"<request body>"}, or the answer body if one is given (a
+// benchmark's get_mode wants {"mode":2}). Prints "ready" once its reader and writer exist, then
+// "matched K" whenever K, the number of clients both its reader and writer are matched with,
+// changes: a request written before the reader knows its writer may be dropped, so the test
+// waits for this. Exits on SIGTERM, SIGINT or when stdin closes (the test process is gone).
 #define _POSIX_C_SOURCE 200809L
 
 #include <errno.h>
@@ -89,6 +89,15 @@ static char* json_escaped(const char* text) {
   return out;
 }
 
+static dds_return_t send_answer(dds_entity_t writer, const tarsel_msgs_msg_dds__RpcReqMsg_* request, char* body) {
+  tarsel_msgs_msg_dds__RpcRespMsg_ response = {
+      .uuid = request->uuid ? request->uuid : "",
+      .header = "{\"status\":0}",
+      .body = body,
+  };
+  return dds_write(writer, &response);
+}
+
 static dds_return_t answer(dds_entity_t writer, const tarsel_msgs_msg_dds__RpcReqMsg_* request) {
   const char* body = request->body ? request->body : "";
   char* echo = json_escaped(body);
@@ -101,22 +110,18 @@ static dds_return_t answer(dds_entity_t writer, const tarsel_msgs_msg_dds__RpcRe
   }
   snprintf(reply, size, "{\"api_id\":%ld,\"body_length\":%zu,\"echo\":\"%s\"}", api_id_of(request->header),
            strlen(body), echo);
-  tarsel_msgs_msg_dds__RpcRespMsg_ response = {
-      .uuid = request->uuid ? request->uuid : "",
-      .header = "{\"status\":0}",
-      .body = reply,
-  };
-  const dds_return_t rc = dds_write(writer, &response);
+  const dds_return_t rc = send_answer(writer, request, reply);
   free(reply);
   free(echo);
   return rc;
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2 || argv[1][0] == '\0') {
-    fprintf(stderr, "usage: %s <service topic>\n", argv[0]);
+  if (argc < 2 || argc > 3 || argv[1][0] == '\0') {
+    fprintf(stderr, "usage: %s <service topic> [<answer body>]\n", argv[0]);
     return 2;
   }
+  char* fixed_answer = argc == 3 ? argv[2] : NULL;
   char req_name[512];
   char resp_name[512];
   snprintf(req_name, sizeof req_name, "%sReq", argv[1]);
@@ -202,7 +207,7 @@ int main(int argc, char** argv) {
     }
     for (dds_return_t i = 0; i < n; ++i) {
       if (!infos[i].valid_data) continue;
-      const dds_return_t rc = answer(writer, samples[i]);
+      const dds_return_t rc = fixed_answer ? send_answer(writer, samples[i], fixed_answer) : answer(writer, samples[i]);
       if (rc != DDS_RETCODE_OK) status = fail("dds_write", rc);
     }
     if (n > 0) dds_return_loan(reader, samples, n);

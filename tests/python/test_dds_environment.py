@@ -179,10 +179,12 @@ def baseline(tmp_path_factory):
 
 def test_the_clean_run_is_the_loopback_setup_the_code_builds(baseline):
     udp = {"kind": "UDPv4", "interfaces": ["127.0.0.1"], "max_initial_peers_range": 32}
+    # UDPv4 under the chaining transport that holds what arrives before the participant listens.
+    chained = {"kind": "chaining", "over": udp}
     for role, participant in baseline.participants().items():
         assert participant["domain"] == 0, role
         assert participant["use_builtin_transports"] is False, role
-        assert participant["user_transports"] == [udp], role
+        assert participant["user_transports"] == [chained], role
         assert participant["discovery"] == "SIMPLE", role
         assert participant["statistics_topics"] == [], role
     assert baseline.one("matched", stage="start")["client"] is True

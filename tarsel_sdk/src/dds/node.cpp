@@ -1,6 +1,9 @@
 #include "dds/node.h"
 
 #include <fastdds/rtps/attributes/ServerAttributes.h>
+#include <fastdds/rtps/network/SenderResource.h>
+#include <fastdds/rtps/transport/ChainingTransport.h>
+#include <fastdds/rtps/transport/ChainingTransportDescriptor.h>
 #include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastrtps/utils/IPLocator.h>
 #include <fastdds/dds/domain/DomainParticipant.hpp>
@@ -54,25 +57,118 @@ rtps::Locator_t loopback_locator(std::uint32_t port) {
   return locator;
 }
 
+// Fast DDS 2.9 enables a participant by sending its first announcement and only then
+// registering the receivers of its own ports (RTPSParticipantImpl::enable); a datagram that
+// arrives in between is dropped unread. That is where the reply of a participant already running
+// lands when it comes at once (for one new program in seven to ten on the loopback), and Fast DDS
+// replies to a newcomer's first announcement only: the newcomer learnt of it from its next
+// periodic one, up to 3 s later with Fast DDS's defaults. What arrives before the participant
+// exists is held here and handed on once it does.
+class EarlyDatagrams {
+ public:
+  void receive(eprosima::fastdds::rtps::TransportReceiverInterface* next, const rtps::octet* data, std::uint32_t size,
+               const rtps::Locator_t& local, const rtps::Locator_t& remote) {
+    if (!open_.load(std::memory_order_acquire) && hold(next, data, size, local, remote)) return;
+    next->OnDataReceived(data, size, local, remote);
+  }
+
+  // Called once the participant exists, its receivers registered.
+  void open() {
+    std::vector<Held> held;
+    {
+      std::lock_guard lock(mutex_);
+      open_.store(true, std::memory_order_release);
+      held.swap(held_);
+    }
+    for (const Held& datagram : held) {
+      datagram.next->OnDataReceived(datagram.bytes.data(), static_cast<std::uint32_t>(datagram.bytes.size()),
+                                    datagram.local, datagram.remote);
+    }
+  }
+
+ private:
+  // A participant's creation takes milliseconds; this many replies from the peers running then
+  // is plenty, and a flood meanwhile is dropped as Fast DDS would.
+  static constexpr std::size_t most_held = 256;
+
+  struct Held {
+    eprosima::fastdds::rtps::TransportReceiverInterface* next;
+    std::vector<rtps::octet> bytes;
+    rtps::Locator_t local;
+    rtps::Locator_t remote;
+  };
+
+  // False if the participant opened meanwhile: the datagram goes on at once.
+  bool hold(eprosima::fastdds::rtps::TransportReceiverInterface* next, const rtps::octet* data, std::uint32_t size,
+            const rtps::Locator_t& local, const rtps::Locator_t& remote) {
+    std::lock_guard lock(mutex_);
+    if (open_.load(std::memory_order_relaxed)) return false;
+    if (held_.size() < most_held) held_.push_back({next, {data, data + size}, local, remote});
+    return true;
+  }
+
+  std::atomic<bool> open_{false};
+  std::mutex mutex_;
+  std::vector<Held> held_;
+};
+
+// UDPv4 with early datagrams held: sends and everything else go to the UDPv4 transport as they are.
+struct HoldingTransportDescriptor final : eprosima::fastdds::rtps::ChainingTransportDescriptor {
+  HoldingTransportDescriptor(std::shared_ptr<eprosima::fastdds::rtps::UDPv4TransportDescriptor> udp,
+                             std::shared_ptr<EarlyDatagrams> early)
+      : ChainingTransportDescriptor(std::move(udp)), early(std::move(early)) {}
+
+  eprosima::fastdds::rtps::TransportInterface* create_transport() const override;
+
+  std::shared_ptr<EarlyDatagrams> early;
+};
+
+class HoldingTransport final : public eprosima::fastdds::rtps::ChainingTransport {
+ public:
+  explicit HoldingTransport(const HoldingTransportDescriptor& descriptor)
+      : ChainingTransport(descriptor), descriptor_(descriptor) {}
+
+  eprosima::fastdds::rtps::TransportDescriptorInterface* get_configuration() override { return &descriptor_; }
+
+  bool send(rtps::SenderResource* low_sender_resource, const rtps::octet* send_buffer, std::uint32_t send_buffer_size,
+            rtps::LocatorsIterator* destination_locators_begin, rtps::LocatorsIterator* destination_locators_end,
+            const Clock::time_point& timeout) override {
+    return low_sender_resource->send(send_buffer, send_buffer_size, destination_locators_begin,
+                                     destination_locators_end, timeout);
+  }
+
+  void receive(eprosima::fastdds::rtps::TransportReceiverInterface* next_receiver, const rtps::octet* receive_buffer,
+               std::uint32_t receive_buffer_size, const rtps::Locator_t& local_locator,
+               const rtps::Locator_t& remote_locator) override {
+    descriptor_.early->receive(next_receiver, receive_buffer, receive_buffer_size, local_locator, remote_locator);
+  }
+
+ private:
+  HoldingTransportDescriptor descriptor_;
+};
+
+eprosima::fastdds::rtps::TransportInterface* HoldingTransportDescriptor::create_transport() const {
+  return new HoldingTransport(*this);
+}
+
 // Every setting comes from here: the QoS is built from nothing, never from the factory's
 // default, which an XML profile can change.
-fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id) {
+fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id, std::shared_ptr<EarlyDatagrams> early) {
   fdds::DomainParticipantQos qos;
   qos.name("tarsel_sdk");
   qos.transport().use_builtin_transports = false;  // no shared memory either
   auto udp = std::make_shared<eprosima::fastdds::rtps::UDPv4TransportDescriptor>();
   udp->interfaceWhiteList = {"127.0.0.1"};
   udp->maxInitialPeersRange = initial_peers_range;
-  qos.transport().user_transports = {udp};
+  qos.transport().user_transports = {std::make_shared<HoldingTransportDescriptor>(std::move(udp), std::move(early))};
 
   // Port 0: the metatraffic port of every participant index within the range.
   qos.wire_protocol().builtin.initialPeersList.clear();
   qos.wire_protocol().builtin.initialPeersList.push_back(loopback_locator(0));
-  // A participant that joins learns of one already running from that one's reply to its first
-  // announcement. Fast DDS 2.9 sends that announcement before it starts receiving, so a reply
-  // that comes at once (about half of them on the loopback) is dropped, and the newcomer learns
-  // only at the other's next periodic announcement: every 3 s by default, longer than the
-  // start-up wait leaves. Every 1 s, a new client or a restarted service matches well within it.
+  // A service built on Fast DDS 2.9 that starts after a client loses the client's reply to its
+  // first announcement (see EarlyDatagrams) and learns of the client at the client's next
+  // periodic one: every 3 s by default, longer than the start-up wait leaves. Every 1 s, a
+  // restarted service matches its clients well within it.
   qos.wire_protocol().builtin.discovery_config.leaseDuration_announcementperiod = announcement_period;
 
   // Own ports start at index 0's and move up to the lowest free one (Fast DDS steps over a
@@ -179,6 +275,7 @@ Result<DdsNode> DdsNode::create(std::uint16_t domain_id) {
   load_default_profiles_unheard();
   route_fastdds_log();
   auto entities = std::make_shared<Entities>();
+  const auto early = std::make_shared<EarlyDatagrams>();
   {
     const DiscoveryEnvironmentBlanked blanked;
     // Still set only if Fast DDS took the file's name before our first load_profiles() (the
@@ -190,12 +287,13 @@ Result<DdsNode> DdsNode::create(std::uint16_t domain_id) {
           "finding its peers on 127.0.0.1"});
     }
     entities->participant = fdds::DomainParticipantFactory::get_instance()->create_participant(
-        domain_id, loopback_participant_qos(domain_id));
+        domain_id, loopback_participant_qos(domain_id, early));
   }
   if (!entities->participant) {
     return fail(DdsError::InitializationFailed{"Fast DDS could not create a participant in domain " +
                                                std::to_string(domain_id) + " on 127.0.0.1"});
   }
+  early->open();
   remove_statistics_writers(*entities->participant);
   entities->publisher = entities->participant->create_publisher(fdds::PublisherQos());
   if (!entities->publisher) {
