@@ -263,5 +263,19 @@ TEST_F(Interop, LateClientSkipsEarlierAnswers) {
   expect_echoed(*client_, 401, "first client again");
 }
 
+// A client made while the peer runs, with no start-up wait, writes its first request as soon as
+// it matches the peer's reader: the peer's reader must hear it although it matches the client's
+// writer only a little later (it drops what comes before, then acknowledges it unread); about
+// one in twenty such requests was lost before. Last, so that these clients' comings and goings
+// do not reach the tests that count the peer's.
+TEST_F(Interop, ANewClientsFirstRequestIsHeard) {
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    auto fresh = RpcClient::create({service_topic(), Duration::from_secs(5), Duration{}, 0});
+    ASSERT_TRUE(fresh.has_value()) << fresh.error().text();
+    ASSERT_NO_FATAL_FAILURE(expect_echoed(**fresh, 500 + round, "first request"));
+  }
+}
+
 }  // namespace
 }  // namespace tarsel::dds

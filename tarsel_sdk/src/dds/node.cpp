@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -360,11 +361,19 @@ class TopicEndpoint::Gate final : public fdds::IContentFilterFactory {
 
 // Counts a writer's matched readers as Fast DDS reports them, so a wait for the first one is
 // woken by the match rather than polling.
+// Our writer matches a reader as soon as we learn of it, but the reader matches our writer only
+// once it learns of us, a little later. A Cyclone DDS reader drops what arrives in between and,
+// once matched, acknowledges it unread, so it is never resent: about a third of the first
+// requests of new clients to a Cyclone DDS service were lost. Its side took 0.6 ms; a write
+// waits until this long after the match, which costs only a first write right after discovery.
+constexpr auto remote_match_margin = std::chrono::milliseconds(50);
+
 class TopicEndpoint::MatchWatch final : public fdds::DataWriterListener {
  public:
   void on_publication_matched(fdds::DataWriter*, const fdds::PublicationMatchedStatus& status) override {
     {
       std::lock_guard lock(mutex_);
+      if (readers_ == 0 && status.current_count > 0) matched_at_ = Clock::now();
       readers_ = status.current_count;
     }
     changed_.notify_all();
@@ -372,7 +381,11 @@ class TopicEndpoint::MatchWatch final : public fdds::DataWriterListener {
 
   bool wait(Clock::time_point deadline) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_until(lock, deadline, [this] { return readers_ > 0; });
+    if (!changed_.wait_until(lock, deadline, [this] { return readers_ > 0; })) return false;
+    const auto settled = matched_at_ + remote_match_margin;
+    lock.unlock();
+    if (Clock::now() < settled) std::this_thread::sleep_until(std::min(settled, deadline));
+    return true;
   }
 
   bool first_wait() { return !first_wait_taken_.exchange(true); }
@@ -381,6 +394,7 @@ class TopicEndpoint::MatchWatch final : public fdds::DataWriterListener {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::int32_t readers_ = 0;
+  Clock::time_point matched_at_;
   std::atomic<bool> first_wait_taken_{false};
 };
 

@@ -58,7 +58,8 @@ class TopicEndpoint {
   const std::string& topic_name() const { return topic_name_; }
   // The other ends currently matched: readers this writer sends to, writers this reader hears.
   std::size_t matched() const;
-  // A writer's: whether a reader is matched by `deadline`, woken by the match itself.
+  // A writer's: whether a reader is matched by `deadline`, woken by the match itself; within
+  // 50 ms of a first match it waits until then, so the reader has matched the writer too.
   bool wait_for_reader(std::chrono::steady_clock::time_point deadline) const;
   // The same, only for the first caller of the endpoint's life; later ones go on at once.
   void wait_once_for_reader(std::chrono::steady_clock::time_point deadline) const;
@@ -126,7 +127,8 @@ template <class Msg> class TopicWriter {
   // Readers this writer currently sends to.
   std::size_t matched_readers() const { return end_->matched(); }
   // A volatile writer drops what it writes while no reader is matched: this waits for one
-  // until `deadline`, woken by the match; true when one is there.
+  // until `deadline`, woken by the match, and for the reader's side of a fresh match; true
+  // when one is there.
   bool wait_for_reader(std::chrono::steady_clock::time_point deadline) const { return end_->wait_for_reader(deadline); }
   // The same for the first caller of the writer's life only.
   void wait_once_for_reader(std::chrono::steady_clock::time_point deadline) const {
