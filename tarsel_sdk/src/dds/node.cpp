@@ -88,9 +88,10 @@ class EarlyDatagrams {
   }
 
  private:
-  // A participant's creation takes milliseconds; this many replies from the peers running then
-  // is plenty, and a flood meanwhile is dropped as Fast DDS would.
-  static constexpr std::size_t most_held = 256;
+  // A participant's creation takes milliseconds; this much of the peers' replies meanwhile is
+  // plenty (an announcement is a few hundred bytes), and the rest of a flood is dropped as Fast
+  // DDS would drop it.
+  static constexpr std::size_t most_held_bytes = 1 << 20;
 
   struct Held {
     eprosima::fastdds::rtps::TransportReceiverInterface* next;
@@ -104,13 +105,17 @@ class EarlyDatagrams {
             const rtps::Locator_t& local, const rtps::Locator_t& remote) {
     std::lock_guard lock(mutex_);
     if (open_.load(std::memory_order_relaxed)) return false;
-    if (held_.size() < most_held) held_.push_back({next, {data, data + size}, local, remote});
+    if (held_bytes_ + size <= most_held_bytes) {
+      held_.push_back({next, {data, data + size}, local, remote});
+      held_bytes_ += size;
+    }
     return true;
   }
 
   std::atomic<bool> open_{false};
   std::mutex mutex_;
   std::vector<Held> held_;
+  std::size_t held_bytes_ = 0;
 };
 
 // UDPv4 with early datagrams held: sends and everything else go to the UDPv4 transport as they are.
