@@ -32,7 +32,8 @@ print(json.dumps({"status": ran.returncode, "stdout": ran.stdout, "stderr": ran.
 def doctor_in_namespace(sims, *args, loopback_up=True, env=None):
     if subprocess.run(["unshare", "-n", "true"], capture_output=True).returncode != 0:
         pytest.skip("no private network namespace here (needs root or user namespaces)")
-    up = "ip link set lo up && " if loopback_up else ""
+    # ip is not ours to check: the sanitizer run preloads its runtime, which reports ip's leaks.
+    up = "LD_PRELOAD= ip link set lo up && " if loopback_up else ""
     ran = subprocess.run(["unshare", "-n", "sh", "-c", up + 'exec "$@"', "sh", sys.executable, "-c", IN_NAMESPACE,
                           SIM, str(sims), DOCTOR, *args], capture_output=True, text=True, timeout=90,
                          env=dict(os.environ, **(env or {})))
