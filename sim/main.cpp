@@ -19,12 +19,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/loco.h"
 #include "dds/messages.h"
 #include "dds/node.h"
 #include "dds/service.h"
 #include "dds/topics.h"
 #include "faults.h"
 #include "robot.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view usage =
     "usage: tarsel-sim [--log FILE] [--detections FILE] [--scenario FILE] [--fault SERVICE:API_ID:JSON]...\n"
-    "                  [--quiet] [--help]\n"
+    "                  [--no-watchdog] [--quiet] [--help]\n"
     "Simulates the robot's motion, AI, speech, vision, light and camera services on DDS domain 0.\n"
     "  --log FILE         append one JSON line per request and gripper command to FILE\n"
     "  --detections FILE  JSON array of detected objects reported once vision is started\n"
@@ -42,6 +44,7 @@ constexpr std::string_view usage =
     "  --fault S:ID:JSON  one FAULT for api ID of service topic S; repeatable, wins over --scenario\n"
     "                     FAULT keys: status+body, delay_ms, silent, intermediate, wrong_uuid_first,\n"
     "                     malformed_body, rate_limit (calls per second)\n"
+    "  --no-watchdog      keep walking when the program that set the robot walking leaves\n"
     "  --quiet            print nothing but \"ready\"\n"
     "  --help             show this text\n";
 
@@ -52,6 +55,7 @@ struct Options {
   std::optional<std::string> log_path;
   std::optional<std::string> detections_path;
   tarsel::sim::Faults faults;
+  bool watchdog = true;
   bool quiet = false;
 };
 
@@ -108,8 +112,13 @@ std::optional<tarsel::sim::Reply> faulty_reply(const tarsel::sim::Fault& fault, 
   return std::nullopt;
 }
 
+bool is_walk_command(const tarsel::dds::RpcService& service, const std::expected<std::int32_t, std::string>& api_id) {
+  return service.base_topic() == tarsel::loco_api.topic && api_id &&
+         *api_id == static_cast<std::int32_t>(tarsel::LocoApiId::move_robot);
+}
+
 void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::Robot& robot,
-           const tarsel::sim::Faults& all_faults, Output& output) {
+           const tarsel::sim::Faults& all_faults, tarsel::sim::Watchdog* watchdog, Output& output) {
   // This thread alone answers its service, so a delay here holds up no other service.
   std::map<std::int64_t, const tarsel::sim::Fault*> faults;
   for (const auto& [key, fault] : all_faults) {
@@ -123,7 +132,8 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
       matched = !matched;
       output.note((matched ? "client matched on " : "client left ") + service.base_topic());
     }
-    auto request = service.next_request(tarsel::Duration::from_millis(50));
+    tarsel::dds::ParticipantKey sender{};
+    auto request = service.next_request(tarsel::Duration::from_millis(50), &sender);
     if (!request) continue;
     const auto api_id = tarsel::sim::header_api_id(request->header);
     const auto found = api_id ? faults.find(*api_id) : faults.end();
@@ -131,6 +141,9 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
     std::optional<tarsel::sim::Reply> injected;
     if (fault) injected = faulty_reply(*fault, windows[*api_id]);
     const auto reply = injected ? *injected : robot.handle(service.base_topic(), request->header, request->body);
+    if (watchdog && !injected && reply.status == 0 && is_walk_command(service, api_id)) {
+      watchdog->walk_commanded(sender);
+    }
     output.record({{"topic", service.base_topic()},
                    {"api_id", api_id ? json(*api_id) : json(nullptr)},
                    {"uuid", request->uuid},
@@ -189,6 +202,8 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (arg == "--quiet") {
       options.quiet = true;
+    } else if (arg == "--no-watchdog") {
+      options.watchdog = false;
     } else if ((arg == "--log" || arg == "--detections") && i + 1 < argc) {
       (arg == "--log" ? options.log_path : options.detections_path) = argv[++i];
     } else if (arg == "--scenario" && i + 1 < argc) {
@@ -235,8 +250,16 @@ int run(const Options& options) {
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
 
+  // Before the node, whose participant calls it until deleted.
+  std::optional<tarsel::sim::Watchdog> watchdog;
+  if (options.watchdog) {
+    watchdog.emplace(robot, [&output](const std::string& warning) {
+      output.record({{"event", "watchdog"}, {"message", warning}}, warning);
+    });
+  }
   auto node = tarsel::dds::DdsNode::create(0);
   if (!node) throw std::runtime_error(node.error().text());
+  if (watchdog) node->on_participant_left([&watchdog](const auto& who) { watchdog->participant_left(who); });
   std::vector<std::unique_ptr<tarsel::dds::RpcService>> services;
   for (const std::string_view topic : tarsel::dds::service_topic::all) {
     auto service = tarsel::dds::RpcService::create(*node, topic);
@@ -251,7 +274,8 @@ int run(const Options& options) {
     // Threads end before the endpoints they use.
     std::vector<std::jthread> workers;
     for (auto& service : services)
-      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults), std::ref(output));
+      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults),
+                           watchdog ? &*watchdog : nullptr, std::ref(output));
     workers.emplace_back(read_gripper, std::cref(*gripper), std::ref(robot), std::ref(output));
     output.say("ready");
     while (!stopping) std::this_thread::sleep_for(20ms);

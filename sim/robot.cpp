@@ -280,6 +280,14 @@ void Robot::advance_odometry(Clock::time_point now) {
   odometry_time_ = now;
 }
 
+bool Robot::stop_walking(Clock::time_point now) {
+  std::lock_guard guard(mutex_);
+  const bool moving = vx_ != 0 || vy_ != 0 || vyaw_ != 0;
+  advance_odometry(now);
+  vx_ = vy_ = vyaw_ = 0;
+  return moving;
+}
+
 void Robot::enter_mode(RobotMode mode, Clock::time_point now) {
   advance_odometry(now);
   vx_ = vy_ = vyaw_ = 0;

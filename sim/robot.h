@@ -45,6 +45,8 @@ class Robot {
   // Answers one request of `service_topic`; never throws.
   Reply handle(std::string_view service_topic, const std::string& header, const std::string& body,
                Clock::time_point now = Clock::now());
+  // Stands still as a stop command would leave it (the mode stays); whether it was moving.
+  bool stop_walking(Clock::time_point now = Clock::now());
   // Returns how many gripper commands arrived so far, this one included.
   std::uint64_t note_gripper(const dds::GripperControl& command);
 

@@ -1,13 +1,16 @@
 #include "dds/node.h"
 
 #include <fastdds/rtps/attributes/ServerAttributes.h>
+#include <fastdds/rtps/common/InstanceHandle.h>
 #include <fastdds/rtps/network/SenderResource.h>
+#include <fastdds/rtps/participant/ParticipantDiscoveryInfo.h>
 #include <fastdds/rtps/transport/ChainingTransport.h>
 #include <fastdds/rtps/transport/ChainingTransportDescriptor.h>
 #include <fastdds/rtps/transport/UDPv4TransportDescriptor.h>
 #include <fastrtps/utils/IPLocator.h>
 #include <fastdds/dds/domain/DomainParticipant.hpp>
 #include <fastdds/dds/domain/DomainParticipantFactory.hpp>
+#include <fastdds/dds/domain/DomainParticipantListener.hpp>
 #include <fastdds/dds/domain/qos/DomainParticipantQos.hpp>
 #include <fastdds/dds/log/Log.hpp>
 #include <fastdds/dds/publisher/DataWriter.hpp>
@@ -262,7 +265,41 @@ eprosima::fastrtps::Duration_t bounded_wait(Clock::duration remaining) {
 
 }  // namespace
 
+namespace {
+
+ParticipantKey participant_key(const rtps::GuidPrefix_t& prefix) {
+  ParticipantKey key;
+  std::copy(std::begin(prefix.value), std::end(prefix.value), key.begin());
+  return key;
+}
+
+// Participants that leave, handed to whoever asked; set on the participant, so it outlives it.
+class DepartureWatch final : public fdds::DomainParticipantListener {
+ public:
+  void on_participant_discovery(fdds::DomainParticipant*, rtps::ParticipantDiscoveryInfo&& info) override {
+    if (info.status != rtps::ParticipantDiscoveryInfo::REMOVED_PARTICIPANT &&
+        info.status != rtps::ParticipantDiscoveryInfo::DROPPED_PARTICIPANT) {
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    if (left_) left_(participant_key(info.info.m_guid.guidPrefix));
+  }
+
+  void call(std::function<void(const ParticipantKey&)> left) {
+    std::lock_guard lock(mutex_);
+    left_ = std::move(left);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::function<void(const ParticipantKey&)> left_;
+};
+
+}  // namespace
+
 struct DdsNode::Entities {
+  // Declared first, so it is destroyed after the participant that calls it.
+  mutable DepartureWatch departures;
   fdds::DomainParticipant* participant = nullptr;
   fdds::Publisher* publisher = nullptr;
   fdds::Subscriber* subscriber = nullptr;
@@ -310,6 +347,12 @@ Result<DdsNode> DdsNode::create(std::uint16_t domain_id) {
     return fail(DdsError::InitializationFailed{"Fast DDS could not create the participant's subscriber"});
   }
   return DdsNode(std::move(entities));
+}
+
+void DdsNode::on_participant_left(std::function<void(const ParticipantKey&)> left) const {
+  entities_->departures.call(std::move(left));
+  // No status bubbles up to it: only the discovery callback, which no mask governs.
+  entities_->participant->set_listener(&entities_->departures, fdds::StatusMask::none());
 }
 
 fdds::DomainParticipant& DdsNode::participant() const { return *entities_->participant; }
@@ -496,13 +539,15 @@ void TopicEndpoint::wait_for_acknowledgments(Clock::time_point deadline) const {
   writer_->wait_for_acknowledgments(bounded_wait(deadline - Clock::now()));
 }
 
-std::expected<bool, std::string> TopicEndpoint::take_next(void* sample, Clock::time_point deadline) const {
+std::expected<bool, std::string> TopicEndpoint::take_next(void* sample, Clock::time_point deadline,
+                                                          ParticipantKey* sender) const {
   fdds::SampleInfo info;
   while (true) {
     const ReturnCode_t taken = reader_->take_next_sample(sample, &info);
     if (taken == ReturnCode_t::RETCODE_OK) {
-      if (info.valid_data) return true;
-      continue;  // a writer's disposal or unregistration, not a sample
+      if (!info.valid_data) continue;  // a writer's disposal or unregistration, not a sample
+      if (sender) *sender = participant_key(rtps::iHandle2GUID(info.publication_handle).guidPrefix);
+      return true;
     }
     if (taken != ReturnCode_t::RETCODE_NO_DATA) {
       return std::unexpected("Fast DDS take failed with return code " + std::to_string(taken()));

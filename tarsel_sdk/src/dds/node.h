@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,9 @@ namespace tarsel::dds {
 
 template <class Msg> class DdsPublisher;
 
+// A participant as the wire names it (its GUID prefix): which program a sample came from.
+using ParticipantKey = std::array<std::uint8_t, 12>;
+
 // One DDS participant on 127.0.0.1 only, with one publisher and one subscriber. Copies share
 // the entities, which are deleted (in reverse order of creation) with the last copy.
 class DdsNode {
@@ -35,6 +40,10 @@ class DdsNode {
   eprosima::fastdds::dds::DomainParticipant& participant() const;
   eprosima::fastdds::dds::Publisher& publisher() const;
   eprosima::fastdds::dds::Subscriber& subscriber() const;
+
+  // Called on a Fast DDS thread with each participant that leaves the domain: it said goodbye,
+  // or its lease ran out. One per node; a later call replaces it.
+  void on_participant_left(std::function<void(const ParticipantKey&)> left) const;
 
   // A one-way writer on a topic of its own, with the topic's QoS.
   template <class Msg> [[nodiscard]] Result<DdsPublisher<Msg>> publisher(const TopicSpec<Msg>& spec) const;
@@ -95,7 +104,9 @@ class TopicEndpoint {
 
   // False when Fast DDS refuses the sample.
   bool write(const void* sample) const;
-  std::expected<bool, std::string> take_next(void* sample, std::chrono::steady_clock::time_point deadline) const;
+  // `sender`, when given, is set to the participant that wrote the sample.
+  std::expected<bool, std::string> take_next(void* sample, std::chrono::steady_clock::time_point deadline,
+                                             ParticipantKey* sender = nullptr) const;
 
   DdsNode node_;
   std::string topic_name_;
@@ -159,8 +170,9 @@ template <class Msg> class TopicReader {
   // Takes the next valid sample into `sample`, waiting until `deadline`; one already waiting is
   // taken even when the deadline has passed. False when none came; the error is Fast DDS's
   // failure, as text.
-  std::expected<bool, std::string> take_next(Msg& sample, std::chrono::steady_clock::time_point deadline) const {
-    return end_->take_next(&sample, deadline);
+  std::expected<bool, std::string> take_next(Msg& sample, std::chrono::steady_clock::time_point deadline,
+                                             ParticipantKey* sender = nullptr) const {
+    return end_->take_next(&sample, deadline, sender);
   }
   // Writers this reader currently receives from.
   std::size_t matched_writers() const { return end_->matched(); }

@@ -36,11 +36,11 @@ Result<std::unique_ptr<RpcService>> RpcService::create(const DdsNode& node, std:
 RpcService::RpcService(std::string base, TopicReader<RpcReqMsg> requests, TopicWriter<RpcRespMsg> responses)
     : base_(std::move(base)), requests_(std::move(requests)), responses_(std::move(responses)) {}
 
-std::optional<RpcReqMsg> RpcService::next_request(Duration timeout) {
+std::optional<RpcReqMsg> RpcService::next_request(Duration timeout, ParticipantKey* sender) {
   using Clock = std::chrono::steady_clock;
   RpcReqMsg request;
-  const auto taken =
-      requests_.take_next(request, Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout.as_chrono()));
+  const auto taken = requests_.take_next(
+      request, Clock::now() + std::chrono::duration_cast<Clock::duration>(timeout.as_chrono()), sender);
   if (taken && *taken) return request;
   return std::nullopt;
 }

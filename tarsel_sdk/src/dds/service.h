@@ -17,8 +17,9 @@ class RpcService {
  public:
   [[nodiscard]] static Result<std::unique_ptr<RpcService>> create(const DdsNode& node, std::string_view service_topic);
 
-  // The next request, waiting at most `timeout`.
-  std::optional<RpcReqMsg> next_request(Duration timeout);
+  // The next request, waiting at most `timeout`; `sender`, when given, is set to the
+  // participant that wrote it.
+  std::optional<RpcReqMsg> next_request(Duration timeout, ParticipantKey* sender = nullptr);
   [[nodiscard]] Result<void> respond(const RpcRespMsg& response);
 
   const std::string& base_topic() const { return base_; }
