@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "control.h"
 #include "dds/messages.h"
 #include "dds/node.h"
 #include "dds/service.h"
@@ -34,7 +35,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view usage =
     "usage: tarsel-sim [--log FILE] [--detections FILE] [--scenario FILE] [--fault SERVICE:API_ID:JSON]...\n"
-    "                  [--quiet] [--help]\n"
+    "                  [--http [PORT]] [--quiet] [--help]\n"
     "Simulates the robot's motion, AI, speech, vision, light and camera services on DDS domain 0.\n"
     "  --log FILE         append one JSON line per request and gripper command to FILE\n"
     "  --detections FILE  JSON array of detected objects reported once vision is started\n"
@@ -42,6 +43,8 @@ constexpr std::string_view usage =
     "  --fault S:ID:JSON  one FAULT for api ID of service topic S; repeatable, wins over --scenario\n"
     "                     FAULT keys: status+body, delay_ms, silent, intermediate, wrong_uuid_first,\n"
     "                     malformed_body, rate_limit (calls per second)\n"
+    "  --http [PORT]      serve the JSON control API on http://127.0.0.1:PORT/ (default 8765; 0: any free\n"
+    "                     port), loopback only; prints the address unless --quiet\n"
     "  --quiet            print nothing but \"ready\"\n"
     "  --help             show this text\n";
 
@@ -52,13 +55,14 @@ struct Options {
   std::optional<std::string> log_path;
   std::optional<std::string> detections_path;
   tarsel::sim::Faults faults;
+  std::optional<int> http_port;
   bool quiet = false;
 };
 
 // Console lines and log lines from several threads, each written whole.
 class Output {
  public:
-  Output(const Options& options) : quiet_(options.quiet) {
+  Output(const Options& options, tarsel::sim::RequestLog& requests) : quiet_(options.quiet), requests_(requests) {
     if (options.log_path) {
       log_.open(*options.log_path, std::ios::app);
       if (!log_) throw std::runtime_error("cannot open log file " + *options.log_path);
@@ -71,6 +75,10 @@ class Output {
     std::lock_guard guard(mutex_);
     if (log_.is_open()) log_ << text << '\n' << std::flush;
     if (!quiet_) std::cout << summary << '\n' << std::flush;
+    // Bodies can be large; the control API's list keeps what identifies a request.
+    line.erase("header");
+    line.erase("body");
+    requests_.add(std::move(line));
   }
 
   // Informational console line, left out by --quiet.
@@ -85,6 +93,7 @@ class Output {
 
  private:
   bool quiet_;
+  tarsel::sim::RequestLog& requests_;
   std::mutex mutex_;
   std::ofstream log_;
 };
@@ -109,12 +118,8 @@ std::optional<tarsel::sim::Reply> faulty_reply(const tarsel::sim::Fault& fault, 
 }
 
 void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::Robot& robot,
-           const tarsel::sim::Faults& all_faults, Output& output) {
+           const tarsel::sim::LiveFaults& faults, Output& output) {
   // This thread alone answers its service, so a delay here holds up no other service.
-  std::map<std::int64_t, const tarsel::sim::Fault*> faults;
-  for (const auto& [key, fault] : all_faults) {
-    if (key.first == service.base_topic()) faults[key.second] = &fault;
-  }
   std::map<std::int64_t, tarsel::sim::RateWindow> windows;
   bool matched = false;
   while (!stop.stop_requested()) {
@@ -126,8 +131,7 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
     auto request = service.next_request(tarsel::Duration::from_millis(50));
     if (!request) continue;
     const auto api_id = tarsel::sim::header_api_id(request->header);
-    const auto found = api_id ? faults.find(*api_id) : faults.end();
-    const tarsel::sim::Fault* fault = found == faults.end() ? nullptr : found->second;
+    const auto fault = api_id ? faults.find(service.base_topic(), *api_id) : std::nullopt;
     std::optional<tarsel::sim::Reply> injected;
     if (fault) injected = faulty_reply(*fault, windows[*api_id]);
     const auto reply = injected ? *injected : robot.handle(service.base_topic(), request->header, request->body);
@@ -137,7 +141,7 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
                    {"header", request->header},
                    {"body", request->body},
                    {"status", reply.status},
-                   {"fault", fault != nullptr}},
+                   {"fault", fault.has_value()}},
                   service.base_topic() + " api_id=" + (api_id ? std::to_string(*api_id) : "?") + " -> " +
                       std::to_string(reply.status) + (reply.status == 0 ? "" : " " + reply.body));
     std::vector<tarsel::dds::RpcRespMsg> answers;
@@ -178,6 +182,11 @@ void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader<tarsel::d
   }
 }
 
+bool is_port(std::string_view text) {
+  return !text.empty() && text.size() <= 5 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }) &&
+         std::stoi(std::string(text)) <= 65535;
+}
+
 // Returns nullopt after --help.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
@@ -189,6 +198,9 @@ std::optional<Options> parse(int argc, char** argv) {
     }
     if (arg == "--quiet") {
       options.quiet = true;
+    } else if (arg == "--http") {
+      options.http_port = tarsel::sim::default_http_port;
+      if (i + 1 < argc && is_port(argv[i + 1])) options.http_port = std::stoi(argv[++i]);
     } else if ((arg == "--log" || arg == "--detections") && i + 1 < argc) {
       (arg == "--log" ? options.log_path : options.detections_path) = argv[++i];
     } else if (arg == "--scenario" && i + 1 < argc) {
@@ -227,8 +239,11 @@ json read_detections(const std::optional<std::string>& path) {
 }
 
 int run(const Options& options) {
-  tarsel::sim::Robot robot(read_detections(options.detections_path));
-  Output output(options);
+  const json detections = read_detections(options.detections_path);
+  tarsel::sim::Robot robot(detections);
+  tarsel::sim::LiveFaults faults(options.faults);
+  tarsel::sim::RequestLog requests;
+  Output output(options, requests);
 
   struct sigaction action {};
   action.sa_handler = on_signal;
@@ -251,8 +266,13 @@ int run(const Options& options) {
     // Threads end before the endpoints they use.
     std::vector<std::jthread> workers;
     for (auto& service : services)
-      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults), std::ref(output));
+      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(faults), std::ref(output));
     workers.emplace_back(read_gripper, std::cref(*gripper), std::ref(robot), std::ref(output));
+    std::optional<tarsel::sim::ControlServer> control;
+    if (options.http_port) {
+      const int port = control.emplace(robot, faults, requests, detections).start(*options.http_port);
+      output.note(tarsel::sim::str("http://127.0.0.1:", port, "/"));
+    }
     output.say("ready");
     while (!stopping) std::this_thread::sleep_for(20ms);
   }
