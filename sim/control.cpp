@@ -1,8 +1,12 @@
 #include "control.h"
 
 #include <charconv>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+#include "live_view.h"
 
 namespace tarsel::sim {
 
@@ -12,6 +16,9 @@ namespace {
 
 // Control requests are small; this keeps a stray upload from filling memory.
 constexpr std::size_t max_body_bytes = 1 << 20;
+// Each open live view holds one of the server's threads (8 or more): the rest stay for the API.
+constexpr int max_live_streams = 4;
+constexpr auto live_interval = std::chrono::milliseconds(250);
 
 void answer(httplib::Response& response, int status, const json& body) {
   response.status = status;
@@ -98,6 +105,7 @@ ControlServer::ControlServer(Robot& robot, LiveFaults& faults, const RequestLog&
 }
 
 ControlServer::~ControlServer() {
+  stopping_ = true;
   server_.stop();
   if (thread_.joinable()) thread_.join();
 }
@@ -162,6 +170,48 @@ void ControlServer::add_routes() {
                  robot_.replace_detections(std::move(detections));
                  return json::object();
                }));
+  add_live_view();
+}
+
+void ControlServer::add_live_view() {
+  server_.Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(live_page.data(), live_page.size(), "text/html; charset=utf-8");
+  });
+  server_.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
+    if (++live_streams_ > max_live_streams) {
+      --live_streams_;
+      refuse(response, 503, str("at most ", max_live_streams, " live views at once"));
+      return;
+    }
+    response.set_header("Cache-Control", "no-store");
+    auto last_seq = std::make_shared<std::optional<std::uint64_t>>();
+    response.set_chunked_content_provider(
+        "text/event-stream",
+        [this, last_seq](std::size_t, httplib::DataSink& sink) {
+          // The first event goes at once, later ones every interval.
+          if (last_seq->has_value() && !wait_while_running(live_interval)) return false;
+          std::uint64_t seq = last_seq->value_or(0);
+          const std::string event = next_event(seq);
+          *last_seq = seq;
+          return sink.write(event.data(), event.size());
+        },
+        [this](bool) { --live_streams_; });
+  });
+}
+
+bool ControlServer::wait_while_running(std::chrono::milliseconds interval) const {
+  // In short steps, so that stopping the simulator is not held up by a live view.
+  const auto until = std::chrono::steady_clock::now() + interval;
+  while (!stopping_ && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !stopping_;
+}
+
+std::string ControlServer::next_event(std::uint64_t& last_seq) const {
+  json requests = requests_.since(last_seq);
+  last_seq = requests["last_seq"].get<std::uint64_t>();
+  const json update{{"state", robot_.state_json()}, {"requests", std::move(requests["requests"])}};
+  return "data: " + update.dump(-1, ' ', false, json::error_handler_t::replace) + "\n\n";
 }
 
 }  // namespace tarsel::sim

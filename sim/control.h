@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -63,6 +65,11 @@ class ControlServer {
 
  private:
   void add_routes();
+  void add_live_view();
+  // One server-sent event: the state and the requests after `last_seq`, which it moves on.
+  std::string next_event(std::uint64_t& last_seq) const;
+  // False once the server stops.
+  bool wait_while_running(std::chrono::milliseconds interval) const;
   // Whether the request comes from a page of this server, not from another site in a browser.
   bool trusted(const httplib::Request& request) const;
 
@@ -73,6 +80,8 @@ class ControlServer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<bool> stopping_ = false;
+  std::atomic<int> live_streams_ = 0;
 };
 
 }  // namespace tarsel::sim

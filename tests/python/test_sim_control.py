@@ -1,6 +1,7 @@
 """The simulator's JSON control API (--http): what it reports and changes while clients of the
 module use the simulator, and the requests it refuses."""
 import json
+import time
 import urllib.error
 import urllib.request
 
@@ -162,3 +163,60 @@ def test_detections_are_replaced_until_reset(sim):
     now = state(sim)
     assert now["vision"] is False
     assert [d["tag"] for d in now["detections"]] == ["person", "cup"]
+
+
+def test_the_live_page_is_served_whole_with_no_outside_assets(sim):
+    with urllib.request.urlopen(sim.url + "/", timeout=10) as response:
+        assert response.headers["Content-Type"] == "text/html; charset=utf-8"
+        page = response.read().decode()
+    assert page.startswith("<!DOCTYPE html>") and page.rstrip().endswith("</html>")
+    assert 'new EventSource("/events")' in page
+    # The only address in it is SVG's namespace name, which is never fetched.
+    assert [word for word in page.split('"') if "//" in word and " " not in word] == ["http://www.w3.org/2000/svg"]
+    assert "src=" not in page and "<link" not in page
+
+
+def next_event(stream):
+    """The JSON of the next server-sent event."""
+    line = stream.readline().decode()
+    assert line.startswith("data: ") and stream.readline() == b"\n"
+    return json.loads(line.removeprefix("data: "))
+
+
+def test_events_push_the_state_and_new_requests(sim):
+    with open_events(sim) as stream:
+        assert stream.headers["Content-Type"] == "text/event-stream"
+        assert next_event(stream)["state"]["mode"] == "DAMPING"
+        sim.clients.loco.change_mode(t.RobotMode.PREPARE)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            update = next_event(stream)
+            if update["requests"]:
+                break
+        assert update["state"]["mode"] == "PREPARE"
+        assert [(r["topic"], r["api_id"], r["status"]) for r in update["requests"]][-1] == (LOCO, 2000, 0)
+
+
+def open_events(sim):
+    """An event stream; a view closed just before may hold its place until its next event."""
+    deadline = time.monotonic() + 5
+    while True:
+        try:
+            return urllib.request.urlopen(sim.url + "/events", timeout=10)
+        except urllib.error.HTTPError as refused:
+            refused.close()
+            if refused.code != 503 or time.monotonic() > deadline:
+                raise
+            time.sleep(0.05)
+
+
+def test_live_views_are_limited_so_the_api_stays_served(sim):
+    streams = [open_events(sim) for _ in range(4)]
+    try:
+        for stream in streams:
+            next_event(stream)
+        assert call(sim, "GET", "/events") == (503, {"error": "at most 4 live views at once"})
+        assert call(sim, "GET", "/state")[0] == 200
+    finally:
+        for stream in streams:
+            stream.close()
