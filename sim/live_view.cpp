@@ -100,7 +100,7 @@ function showDetections(vision, detections) {
     const colour = Array.isArray(d.rgb_mean) ? `rgb(${d.rgb_mean.join(",")})` : "#3366cc";
     picture.append(svgElement("rect", {x: d.xmin, y: d.ymin, width: d.xmax - d.xmin, height: d.ymax - d.ymin,
                                        fill: "none", stroke: colour, "stroke-width": 3}));
-    const label = svgElement("text", {x: d.xmin + 3, y: d.ymin + 16, fill: colour});
+    const label = svgElement("text", {x: d.xmin + 3, y: d.ymin + 20, fill: colour, "font-size": 18});
     label.textContent = `${d.tag} ${Math.round((d.conf || 0) * 100)}%`;
     picture.append(label);
   }

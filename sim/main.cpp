@@ -43,8 +43,8 @@ constexpr std::string_view usage =
     "  --fault S:ID:JSON  one FAULT for api ID of service topic S; repeatable, wins over --scenario\n"
     "                     FAULT keys: status+body, delay_ms, silent, intermediate, wrong_uuid_first,\n"
     "                     malformed_body, rate_limit (calls per second)\n"
-    "  --http [PORT]      serve the JSON control API on http://127.0.0.1:PORT/ (default 8765; 0: any free\n"
-    "                     port), loopback only; prints the address unless --quiet\n"
+    "  --http [PORT]      serve a live view and a JSON control API on http://127.0.0.1:PORT/ (default\n"
+    "                     8765; 0: any free port), loopback only; prints the address unless --quiet\n"
     "  --quiet            print nothing but \"ready\"\n"
     "  --help             show this text\n";
 
