@@ -3,7 +3,7 @@
 
 PACKAGES := g++ cmake pkg-config iproute2 meson ninja-build python3-mesonpy python3-dev \
 	libfastrtps-dev libfastcdr-dev nlohmann-json3-dev libspdlog-dev \
-	libgtest-dev python3-pytest python3-numpy cyclonedds-dev cyclonedds-tools \
+	libgtest-dev python3-pytest python3-numpy cyclonedds-dev cyclonedds-tools libcpp-httplib-dev \
 	python3-venv python3-pip util-linux
 BUILD := build
 PYTHON := /usr/bin/python3

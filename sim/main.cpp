@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/loco.h"
+#include "control.h"
 #include "dds/messages.h"
 #include "dds/node.h"
 #include "dds/service.h"
@@ -36,7 +37,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view usage =
     "usage: tarsel-sim [--log FILE] [--detections FILE] [--scenario FILE] [--fault SERVICE:API_ID:JSON]...\n"
-    "                  [--no-watchdog] [--quiet] [--help]\n"
+    "                  [--http [PORT]] [--no-watchdog] [--quiet] [--help]\n"
     "Simulates the robot's motion, AI, speech, vision, light and camera services on DDS domain 0.\n"
     "  --log FILE         append one JSON line per request and gripper command to FILE\n"
     "  --detections FILE  JSON array of detected objects reported once vision is started\n"
@@ -44,6 +45,8 @@ constexpr std::string_view usage =
     "  --fault S:ID:JSON  one FAULT for api ID of service topic S; repeatable, wins over --scenario\n"
     "                     FAULT keys: status+body, delay_ms, silent, intermediate, wrong_uuid_first,\n"
     "                     malformed_body, rate_limit (calls per second)\n"
+    "  --http [PORT]      serve a live view and a JSON control API on http://127.0.0.1:PORT/ (default\n"
+    "                     8765; 0: any free port), loopback only; prints the address unless --quiet\n"
     "  --no-watchdog      keep walking when the program that set the robot walking leaves\n"
     "  --quiet            print nothing but \"ready\"\n"
     "  --help             show this text\n";
@@ -55,6 +58,7 @@ struct Options {
   std::optional<std::string> log_path;
   std::optional<std::string> detections_path;
   tarsel::sim::Faults faults;
+  std::optional<int> http_port;
   bool watchdog = true;
   bool quiet = false;
 };
@@ -62,7 +66,7 @@ struct Options {
 // Console lines and log lines from several threads, each written whole.
 class Output {
  public:
-  Output(const Options& options) : quiet_(options.quiet) {
+  Output(const Options& options, tarsel::sim::RequestLog& requests) : quiet_(options.quiet), requests_(requests) {
     if (options.log_path) {
       log_.open(*options.log_path, std::ios::app);
       if (!log_) throw std::runtime_error("cannot open log file " + *options.log_path);
@@ -75,6 +79,10 @@ class Output {
     std::lock_guard guard(mutex_);
     if (log_.is_open()) log_ << text << '\n' << std::flush;
     if (!quiet_) std::cout << summary << '\n' << std::flush;
+    // Bodies can be large; the control API's list keeps what identifies a request.
+    line.erase("header");
+    line.erase("body");
+    requests_.add(std::move(line));
   }
 
   // Informational console line, left out by --quiet.
@@ -89,6 +97,7 @@ class Output {
 
  private:
   bool quiet_;
+  tarsel::sim::RequestLog& requests_;
   std::mutex mutex_;
   std::ofstream log_;
 };
@@ -118,12 +127,8 @@ bool is_walk_command(const tarsel::dds::RpcService& service, const std::expected
 }
 
 void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::Robot& robot,
-           const tarsel::sim::Faults& all_faults, tarsel::sim::Watchdog* watchdog, Output& output) {
+           const tarsel::sim::LiveFaults& faults, tarsel::sim::Watchdog* watchdog, Output& output) {
   // This thread alone answers its service, so a delay here holds up no other service.
-  std::map<std::int64_t, const tarsel::sim::Fault*> faults;
-  for (const auto& [key, fault] : all_faults) {
-    if (key.first == service.base_topic()) faults[key.second] = &fault;
-  }
   std::map<std::int64_t, tarsel::sim::RateWindow> windows;
   bool matched = false;
   while (!stop.stop_requested()) {
@@ -136,8 +141,7 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
     auto request = service.next_request(tarsel::Duration::from_millis(50), &sender);
     if (!request) continue;
     const auto api_id = tarsel::sim::header_api_id(request->header);
-    const auto found = api_id ? faults.find(*api_id) : faults.end();
-    const tarsel::sim::Fault* fault = found == faults.end() ? nullptr : found->second;
+    const auto fault = api_id ? faults.find(service.base_topic(), *api_id) : std::nullopt;
     std::optional<tarsel::sim::Reply> injected;
     if (fault) injected = faulty_reply(*fault, windows[*api_id]);
     const auto reply = injected ? *injected : robot.handle(service.base_topic(), request->header, request->body);
@@ -150,7 +154,7 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
                    {"header", request->header},
                    {"body", request->body},
                    {"status", reply.status},
-                   {"fault", fault != nullptr}},
+                   {"fault", fault.has_value()}},
                   service.base_topic() + " api_id=" + (api_id ? std::to_string(*api_id) : "?") + " -> " +
                       std::to_string(reply.status) + (reply.status == 0 ? "" : " " + reply.body));
     std::vector<tarsel::dds::RpcRespMsg> answers;
@@ -191,6 +195,11 @@ void read_gripper(std::stop_token stop, const tarsel::dds::TopicReader<tarsel::d
   }
 }
 
+bool is_port(std::string_view text) {
+  return !text.empty() && text.size() <= 5 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }) &&
+         std::stoi(std::string(text)) <= 65535;
+}
+
 // Returns nullopt after --help.
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
@@ -204,6 +213,9 @@ std::optional<Options> parse(int argc, char** argv) {
       options.quiet = true;
     } else if (arg == "--no-watchdog") {
       options.watchdog = false;
+    } else if (arg == "--http") {
+      options.http_port = tarsel::sim::default_http_port;
+      if (i + 1 < argc && is_port(argv[i + 1])) options.http_port = std::stoi(argv[++i]);
     } else if ((arg == "--log" || arg == "--detections") && i + 1 < argc) {
       (arg == "--log" ? options.log_path : options.detections_path) = argv[++i];
     } else if (arg == "--scenario" && i + 1 < argc) {
@@ -242,8 +254,11 @@ json read_detections(const std::optional<std::string>& path) {
 }
 
 int run(const Options& options) {
-  tarsel::sim::Robot robot(read_detections(options.detections_path));
-  Output output(options);
+  const json detections = read_detections(options.detections_path);
+  tarsel::sim::Robot robot(detections);
+  tarsel::sim::LiveFaults faults(options.faults);
+  tarsel::sim::RequestLog requests;
+  Output output(options, requests);
 
   struct sigaction action {};
   action.sa_handler = on_signal;
@@ -274,9 +289,14 @@ int run(const Options& options) {
     // Threads end before the endpoints they use.
     std::vector<std::jthread> workers;
     for (auto& service : services)
-      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(options.faults),
+      workers.emplace_back(serve, std::ref(*service), std::ref(robot), std::cref(faults),
                            watchdog ? &*watchdog : nullptr, std::ref(output));
     workers.emplace_back(read_gripper, std::cref(*gripper), std::ref(robot), std::ref(output));
+    std::optional<tarsel::sim::ControlServer> control;
+    if (options.http_port) {
+      const int port = control.emplace(robot, faults, requests, detections).start(*options.http_port);
+      output.note(tarsel::sim::str("http://127.0.0.1:", port, "/"));
+    }
     output.say("ready");
     while (!stopping) std::this_thread::sleep_for(20ms);
   }

@@ -111,6 +111,12 @@ template <RobotEnum E> std::string_view name_of(E value) {
   return "?";
 }
 
+// The member's name, or the number when it names none.
+template <RobotEnum E> json enum_name(std::int32_t value) {
+  const auto member = enum_from<E>(value);
+  return member ? json(name_of(*member)) : json(value);
+}
+
 BodyControl body_control_of(RobotMode mode, bool wbc_gait) {
   switch (mode) {
     case RobotMode::damping: return BodyControl::damping;
@@ -238,9 +244,70 @@ Reply Robot::handle(std::string_view service_topic, const std::string& header, c
   }
 }
 
-std::uint64_t Robot::note_gripper(const dds::GripperControl&) {
+std::uint64_t Robot::note_gripper(const dds::GripperControl& command) {
   std::lock_guard guard(mutex_);
+  last_gripper_[command.hand] = command;
   return ++gripper_commands_;
+}
+
+json Robot::state_json(Clock::time_point now) {
+  std::lock_guard guard(mutex_);
+  // Projected, not advanced: a watcher must not change the steps odometry is integrated in.
+  const Pose pose = pose_at(now);
+  const json status = status_body(now);
+  json actions = json::array();
+  for (const json& action : status["current_actions"]) actions.push_back(enum_name<Action>(action.get<std::int32_t>()));
+  json grippers = json::object();
+  for (const auto& [hand, command] : last_gripper_) {
+    grippers[hand == 0 ? "left" : "right"] = {
+        {"position", command.position}, {"force", command.force}, {"speed", command.speed}};
+  }
+  return {{"mode", name_of(mode_)},
+          {"body_control", enum_name<BodyControl>(status["current_body_control"].get<std::int32_t>())},
+          {"actions", actions},
+          {"odometry", {{"x", pose.x}, {"y", pose.y}, {"yaw", pose.yaw}}},
+          {"velocity", {{"vx", vx_}, {"vy", vy_}, {"vyaw", vyaw_}}},
+          {"head", {{"pitch", head_pitch_}, {"yaw", head_yaw_}}},
+          {"led", led_ ? json(*led_) : json(nullptr)},
+          {"grippers", grippers},
+          {"gripper_commands", gripper_commands_},
+          {"camera_mode", camera_mode_},
+          {"trajectories", trajectories_},
+          {"active_trajectory", active_trajectory_ ? json(*active_trajectory_) : json(nullptr)},
+          {"ai_chat", ai_chat_},
+          {"face_tracking", face_tracking_},
+          {"asr", asr_},
+          {"tts", tts_},
+          {"vision", vision_},
+          {"detections", detections_}};
+}
+
+void Robot::reset(json detections) {
+  std::lock_guard guard(mutex_);
+  // Every member but the lock, as the constructor and the initializers leave them.
+  detections_ = std::move(detections);
+  mode_ = RobotMode::damping;
+  wbc_gait_ = false;
+  body_control_override_.reset();
+  actions_.clear();
+  zero_torque_drag_ = recording_ = false;
+  odometry_ = Pose{};
+  vx_ = vy_ = vyaw_ = 0;
+  odometry_time_ = Clock::time_point{};
+  head_pitch_ = head_yaw_ = 0;
+  trajectories_.clear();
+  active_trajectory_.reset();
+  next_tid_ = 1;
+  ai_chat_ = face_tracking_ = asr_ = tts_ = vision_ = false;
+  led_.reset();
+  camera_mode_ = 0;
+  gripper_commands_ = 0;
+  last_gripper_.clear();
+}
+
+void Robot::replace_detections(json detections) {
+  std::lock_guard guard(mutex_);
+  detections_ = std::move(detections);
 }
 
 Reply Robot::dispatch(std::string_view topic, std::int32_t api_id, const json& body, Clock::time_point now) {
@@ -266,17 +333,23 @@ void Robot::require_mode(std::string_view operation, std::initializer_list<Robot
   conflict(str(operation, " needs ", names, " mode, the robot is in ", name_of(mode_), " mode"));
 }
 
-void Robot::advance_odometry(Clock::time_point now) {
+Robot::Pose Robot::pose_at(Clock::time_point now) const {
+  Pose pose = odometry_;
   if (odometry_time_ != Clock::time_point{}) {
     const double dt = std::chrono::duration<double>(now - odometry_time_).count();
     if (dt > 0) {
       // Midpoint heading keeps turning while walking close to an arc.
-      const double heading = odometry_.yaw + vyaw_ * dt / 2;
-      odometry_.x += (vx_ * std::cos(heading) - vy_ * std::sin(heading)) * dt;
-      odometry_.y += (vx_ * std::sin(heading) + vy_ * std::cos(heading)) * dt;
-      odometry_.yaw += vyaw_ * dt;
+      const double heading = pose.yaw + vyaw_ * dt / 2;
+      pose.x += (vx_ * std::cos(heading) - vy_ * std::sin(heading)) * dt;
+      pose.y += (vx_ * std::sin(heading) + vy_ * std::cos(heading)) * dt;
+      pose.yaw += vyaw_ * dt;
     }
   }
+  return pose;
+}
+
+void Robot::advance_odometry(Clock::time_point now) {
+  odometry_ = pose_at(now);
   odometry_time_ = now;
 }
 

@@ -50,6 +50,12 @@ class Robot {
   // Returns how many gripper commands arrived so far, this one included.
   std::uint64_t note_gripper(const dds::GripperControl& command);
 
+  // Everything the model holds, for the control API.
+  nlohmann::json state_json(Clock::time_point now = Clock::now());
+  // Back to the state of a robot just started with `detections`.
+  void reset(nlohmann::json detections);
+  void replace_detections(nlohmann::json detections);
+
   static nlohmann::json default_detections();
 
  private:
@@ -70,6 +76,7 @@ class Robot {
   Reply camera(std::int32_t api_id, const nlohmann::json& body);
 
   void enter_mode(RobotMode mode, Clock::time_point now);
+  Pose pose_at(Clock::time_point now) const;
   void advance_odometry(Clock::time_point now);
   void require_mode(std::string_view operation, std::initializer_list<RobotMode> allowed) const;
   // Drops the actions whose show has ended; refuses (409) when the most the robot keeps remain.
@@ -103,6 +110,7 @@ class Robot {
   std::optional<std::array<int, 3>> led_;
   std::int32_t camera_mode_ = 0;
   std::uint64_t gripper_commands_ = 0;
+  std::map<int, dds::GripperControl> last_gripper_;  // by hand
 };
 
 }  // namespace tarsel::sim

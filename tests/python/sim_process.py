@@ -72,6 +72,6 @@ def running_sim(args, log):
         matched = {output.wait_for("client matched on ").removeprefix("client matched on ")
                    for _ in TOPICS}
         assert matched == TOPICS
-        yield SimpleNamespace(clients=clients, log=log)
+        yield SimpleNamespace(clients=clients, log=log, output=output)
     finally:
         stop_sim(process)

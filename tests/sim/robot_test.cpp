@@ -364,4 +364,36 @@ TEST(Robot, VisionReportsItsConfiguredObjectsOnlyWhileStarted) {
   EXPECT_EQ(call(robot, topic::vision, 3002, ratio).body, R"({"objects":[{"tag":"ball"}]})");
 }
 
+TEST(Robot, StateShowsTheModelAndWatchingItLeavesOdometryAsIs) {
+  Robot robot;
+  const auto start = Clock::now();
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  call(robot, topic::loco, 2001, R"({"vx":1.0,"vy":0.0,"vyaw":0.5})", start);
+  const json midway = robot.state_json(start + 1s);
+  EXPECT_EQ(midway["mode"], "WALKING");
+  EXPECT_EQ(midway["body_control"], "HUMANLIKE_GAIT");
+  EXPECT_EQ(midway["velocity"], json::parse(R"({"vx":1.0,"vy":0.0,"vyaw":0.5})"));
+  EXPECT_NEAR(midway["odometry"]["yaw"].get<double>(), 0.5, 1e-9);
+
+  Robot unwatched;
+  call(unwatched, topic::loco, 2000, R"({"mode":2})", start);
+  call(unwatched, topic::loco, 2001, R"({"vx":1.0,"vy":0.0,"vyaw":0.5})", start);
+  EXPECT_EQ(robot.state_json(start + 2s)["odometry"], unwatched.state_json(start + 2s)["odometry"]);
+}
+
+TEST(Robot, ResetReturnsToTheStartStateWithTheGivenDetections) {
+  Robot robot;
+  const auto start = Clock::now();
+  const json at_start = robot.state_json(start);
+  call(robot, topic::loco, 2000, R"({"mode":1})", start);
+  call(robot, topic::loco, 2004, R"({"pitch":0.2,"yaw":0.1})", start);
+  call(robot, topic::light_control, 2000, R"({"r":1,"g":2,"b":3})", start);
+  robot.replace_detections(json::array({{{"tag", "ball"}}}));
+  EXPECT_EQ(robot.state_json(start)["detections"], json::array({{{"tag", "ball"}}}));
+  EXPECT_NE(robot.state_json(start), at_start);
+
+  robot.reset(Robot::default_detections());
+  EXPECT_EQ(robot.state_json(start), at_start);
+}
+
 }  // namespace
