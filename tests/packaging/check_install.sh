@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the SDK the two ways a user does and runs programs against the installed copies only:
 #  - the Python module: `pip install` of this source tree into a fresh virtual environment, then
-#    examples/tour.py with that environment's interpreter and tarsel-sim, then its tarsel-doctor;
+#    examples/tour.py with that environment's interpreter and tarsel-sim, then its tarsel-doctor,
+#    and the user suite examples/pytest with the fixtures pytest finds installed;
 #  - the C++ SDK: `meson install` of BUILD_DIR into a staging directory, then
 #    examples/cpp/get_status.cpp compiled with the staged headers and tarsel_sdk.pc and run
 #    against the staged tarsel-sim, then the staged tarsel-doctor.
@@ -85,8 +86,16 @@ run_against_installed_sims() {
         "$work/get_status" "$(find "$work/stage" -name tarsel-sim -type f)" "$(find "$work/stage" -name tarsel-doctor -type f)"
 }
 
+# A user's pytest suite with pip's install alone: pytest finds the fixtures through their entry
+# point, and they find tarsel-sim beside the interpreter.
+run_user_pytest_suite() {
+    in_private_network env -u TARSEL_SIM -u PYTHONPATH \
+        "$work/venv/bin/python" -m pytest -q -p no:cacheprovider "$src/examples/pytest"
+}
+
 timed "pip install into a virtual environment" pip_install
 "$work/venv/bin/python" "$src/tests/packaging/inspect_venv.py" "$src/tarsel_sdk_py/tarsel_sdk_bindings.pyi"
+timed "a user's pytest suite with the installed fixtures" run_user_pytest_suite
 timed "meson install of the C++ SDK into a staging directory" stage_cpp_sdk
 timed "installed headers compile" compile_installed_headers
 timed "C++ example compiled against the staged SDK" compile_cpp_example
