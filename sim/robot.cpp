@@ -104,17 +104,10 @@ template <RobotEnum E> E enumerated(const json& body, std::string_view key) {
   return *member;
 }
 
-template <RobotEnum E> std::string_view name_of(E value) {
-  for (const auto& member : EnumInfo<E>::members) {
-    if (member.value == value) return member.name;
-  }
-  return "?";
-}
-
 // The member's name, or the number when it names none.
 template <RobotEnum E> json enum_name(std::int32_t value) {
   const auto member = enum_from<E>(value);
-  return member ? json(name_of(*member)) : json(value);
+  return member ? json(member_name(*member)) : json(value);
 }
 
 BodyControl body_control_of(RobotMode mode, bool wbc_gait) {
@@ -262,7 +255,7 @@ json Robot::state_json(Clock::time_point now) {
     grippers[hand == 0 ? "left" : "right"] = {
         {"position", command.position}, {"force", command.force}, {"speed", command.speed}};
   }
-  return {{"mode", name_of(mode_)},
+  return {{"mode", member_name(mode_)},
           {"body_control", enum_name<BodyControl>(status["current_body_control"].get<std::int32_t>())},
           {"actions", actions},
           {"odometry", {{"x", pose.x}, {"y", pose.y}, {"yaw", pose.yaw}}},
@@ -329,8 +322,9 @@ void Robot::require_mode(std::string_view operation, std::initializer_list<Robot
     if (mode == mode_) return;
   }
   std::string names;
-  for (const RobotMode mode : allowed) names += std::string(names.empty() ? "" : " or ") + std::string(name_of(mode));
-  conflict(str(operation, " needs ", names, " mode, the robot is in ", name_of(mode_), " mode"));
+  for (const RobotMode mode : allowed)
+    names += std::string(names.empty() ? "" : " or ") + std::string(member_name(mode));
+  conflict(str(operation, " needs ", names, " mode, the robot is in ", member_name(mode_), " mode"));
 }
 
 Robot::Pose Robot::pose_at(Clock::time_point now) const {

@@ -27,13 +27,8 @@ struct Probe {
   std::optional<std::string> failed;
 };
 
-template <RobotEnum E> std::string member_name(std::optional<E> value) {
-  if (value) {
-    for (const auto& member : EnumInfo<E>::members) {
-      if (member.value == *value) return std::string(member.name);
-    }
-  }
-  return "unknown";
+template <RobotEnum E> std::string name_or_unknown(std::optional<E> value) {
+  return value ? std::string(member_name(*value)) : "unknown";
 }
 
 template <class Client> using Getter = Result<std::string> (*)(Client&);
@@ -55,7 +50,7 @@ template <class Client> Probe open_probe(std::string_view getter_name = {}, Gett
 
 [[nodiscard]] Result<std::string> mode_of(TarselClient& client) {
   TARSEL_ASSIGN_OR_RETURN(const GetModeResponse answer, client.get_mode());
-  return "mode " + std::to_string(answer.mode) + " (" + member_name(answer.mode_enum()) + ")";
+  return "mode " + std::to_string(answer.mode) + " (" + name_or_unknown(answer.mode_enum()) + ")";
 }
 
 [[nodiscard]] Result<std::string> detections_of(VisionClient& client) {
@@ -65,7 +60,7 @@ template <class Client> Probe open_probe(std::string_view getter_name = {}, Gett
 
 [[nodiscard]] Result<std::string> camera_status_of(Z2CameraClient& client) {
   TARSEL_ASSIGN_OR_RETURN(const Z2CameraGetStatusResponse answer, client.get_status());
-  return "status " + std::to_string(answer.status) + " (" + member_name(answer.status_enum()) + ")";
+  return "status " + std::to_string(answer.status) + " (" + name_or_unknown(answer.status_enum()) + ")";
 }
 
 std::vector<Probe> open_probes() {

@@ -275,6 +275,14 @@ template <RobotEnum E> constexpr std::optional<E> enum_from(std::int32_t value) 
   return std::nullopt;
 }
 
+// The member's upper-case name, as Python shows it.
+template <RobotEnum E> constexpr std::string_view member_name(E value) {
+  for (const EnumMember<E>& member : EnumInfo<E>::members) {
+    if (member.value == value) return member.name;
+  }
+  return "?";
+}
+
 constexpr std::optional<RobotMode> robot_mode_from(std::int32_t value) { return enum_from<RobotMode>(value); }
 constexpr std::optional<BodyControl> body_control_from(std::int32_t value) { return enum_from<BodyControl>(value); }
 constexpr std::optional<Action> action_from(std::int32_t value) { return enum_from<Action>(value); }
