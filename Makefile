@@ -11,6 +11,8 @@ PREFIX := /usr/local
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 LINT_PACKAGES := clang-format python3-pyflakes mypy
+# The live view's test renders the page in a real browser.
+TEST_PACKAGES := chromium
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_SECONDS := 600
 
@@ -54,6 +56,7 @@ lint:
 		examples
 
 test: build
+	$(MAKE) deps EXTRA_PACKAGES="$(TEST_PACKAGES)"
 	meson test -C $(BUILD) --print-errorlogs
 	tests/packaging/check_install.sh $(BUILD)
 
@@ -66,6 +69,7 @@ install: build
 # Every suite again, built with AddressSanitizer and UBSan; the `sanitize` test setup
 # (meson.build) carries the run-time options and the leak policy.
 test-sanitize: deps
+	$(MAKE) deps EXTRA_PACKAGES="$(TEST_PACKAGES)"
 	@[ -f $(SANITIZE_BUILD)/build.ninja ] || meson setup $(SANITIZE_BUILD) \
 		-Dbuildtype=debugoptimized -Db_sanitize=address,undefined -Db_lundef=false \
 		-Dcpp_args='$(SANITIZE_FLAGS)' -Dc_args='$(SANITIZE_FLAGS)'

@@ -19,6 +19,7 @@ td:first-child { color: #666; white-space: nowrap; }
 svg { width: 100%; background: #fafafa; border: 1px solid #eee; }
 #swatch { display: inline-block; width: 3em; height: 1.2em; border: 1px solid #888; vertical-align: middle; }
 #requests { grid-column: 1 / -1; max-height: 22em; overflow-y: auto; }
+@media (min-width: 1000px) { #requests { grid-column: span 2; max-height: 26em; } }
 .ok { color: #176b2c; } .pending { color: #777; } .refused { color: #a85d00; } .failed { color: #b00020; }
 .fault { background: #b00020; color: #fff; border-radius: 3px; padding: 0 4px; font-size: .85em; }
 #link.down { color: #b00020; }
@@ -35,10 +36,10 @@ svg { width: 100%; background: #fafafa; border: 1px solid #eee; }
 <tr><td>head</td><td id="head"></td></tr>
 <tr><td>trajectory</td><td id="trajectory"></td></tr>
 </table></section>
-<section><h2>Odometry (top view, 1 grid = 1 m)</h2>
-<svg id="odometry" viewBox="-5 -5 10 10"><g id="grid"></g>
-<polyline id="trail" fill="none" stroke="#3366cc" stroke-width="0.05"/>
-<g id="robot"><polygon points="0.3,0 -0.2,0.18 -0.2,-0.18" fill="#b00020"/></g></svg>
+<section><h2>Odometry (top view, grid <span id="grid_step"></span>)</h2>
+<svg id="odometry" viewBox="-1 -1 2 2"><g id="grid"></g>
+<polyline id="trail" fill="none" stroke="#3366cc" stroke-linejoin="round"/>
+<g id="robot"><polygon points="0.6,0 -0.4,0.36 -0.4,-0.36" fill="#b00020"/></g></svg>
 <div id="pose"></div></section>
 <section><h2>Devices and services</h2><table>
 <tr><td>LED</td><td><span id="swatch"></span> <span id="led"></span></td></tr>
@@ -56,11 +57,11 @@ svg { width: 100%; background: #fafafa; border: 1px solid #eee; }
 <script>
 "use strict";
 const SVG = "http://www.w3.org/2000/svg";
-const trail = [];
 const $ = (id) => document.getElementById(id);
 const text = (id, value) => { $(id).textContent = value; };
 const onOff = (on) => on ? "on" : "off";
-const fixed = (n) => Number(n).toFixed(2);
+// Adding 0 turns a -0 from rounding into 0, so a robot back at the start shows 0.00, not -0.00.
+const fixed = (n) => (Math.round(Number(n) * 100) / 100 + 0).toFixed(2);
 
 function svgElement(name, attributes) {
   const element = document.createElementNS(SVG, name);
@@ -68,26 +69,36 @@ function svgElement(name, attributes) {
   return element;
 }
 
-function drawGrid() {
-  for (let i = -5; i <= 5; ++i) {
-    const width = i === 0 ? 0.03 : 0.01;
-    $("grid").append(svgElement("line", {x1: i, y1: -5, x2: i, y2: 5, stroke: "#ccc", "stroke-width": width}));
-    $("grid").append(svgElement("line", {x1: -5, y1: i, x2: 5, y2: i, stroke: "#ccc", "stroke-width": width}));
+// The plot fits the walk: at least 1 m either side of the start, with a grid line per 0.25 m,
+// 1 m or 10 m so that there are a few across.
+function drawGrid(extent) {
+  const step = extent <= 2 ? 0.25 : extent <= 10 ? 1 : 10;
+  const grid = $("grid");
+  grid.replaceChildren();
+  for (let i = -Math.floor(extent / step); i <= extent / step; ++i) {
+    const at = i * step, width = extent / (i === 0 ? 150 : 500);
+    grid.append(svgElement("line", {x1: at, y1: -extent, x2: at, y2: extent, stroke: "#ccc", "stroke-width": width}));
+    grid.append(svgElement("line", {x1: -extent, y1: at, x2: extent, y2: at, stroke: "#ccc", "stroke-width": width}));
   }
+  text("grid_step", `${step} m`);
 }
 
 // Odometry x points up the page and y to the left, as seen from above.
-function showOdometry(odometry) {
+let plotted = 0;  // the extent the grid is drawn for
+function showOdometry(odometry, walked) {
   const [x, y, yaw] = [odometry.x, odometry.y, odometry.yaw];
-  if (x === 0 && y === 0 && yaw === 0) trail.length = 0;
-  const last = trail[trail.length - 1];
-  if (!last || Math.hypot(last[0] - x, last[1] - y) > 0.01) trail.push([x, y]);
-  if (trail.length > 5000) trail.shift();
-  const extent = Math.max(5, ...trail.map(([a, b]) => Math.max(Math.abs(a), Math.abs(b)) + 1));
-  $("odometry").setAttribute("viewBox", `${-extent} ${-extent} ${2 * extent} ${2 * extent}`);
+  const trail = walked.concat([[x, y]]);
+  const reach = Math.max(...trail.map(([a, b]) => Math.max(Math.abs(a), Math.abs(b))));
+  const extent = Math.max(1, Math.ceil((reach * 1.2) * 4) / 4);
+  if (extent !== plotted) {
+    plotted = extent;
+    $("odometry").setAttribute("viewBox", `${-extent} ${-extent} ${2 * extent} ${2 * extent}`);
+    drawGrid(extent);
+  }
+  $("trail").setAttribute("stroke-width", extent / 100);
   $("trail").setAttribute("points", trail.map(([a, b]) => `${-b},${-a}`).join(" "));
   const degrees = -90 - yaw * 180 / Math.PI;
-  $("robot").setAttribute("transform", `translate(${-y} ${-x}) rotate(${degrees})`);
+  $("robot").setAttribute("transform", `translate(${-y} ${-x}) rotate(${degrees}) scale(${extent / 10})`);
   text("pose", `x ${fixed(x)} m, y ${fixed(y)} m, yaw ${fixed(yaw)} rad`);
 }
 
@@ -120,7 +131,7 @@ function showState(s) {
   text("grippers", `${hands.length ? hands.join("; ") : "no command"} (${s.gripper_commands} in all)`);
   text("camera_mode", s.camera_mode);
   for (const key of ["ai_chat", "face_tracking", "asr", "tts", "vision"]) text(key, onOff(s[key]));
-  showOdometry(s.odometry);
+  showOdometry(s.odometry, s.trail);
   showDetections(s.vision, s.detections);
 }
 
@@ -135,7 +146,8 @@ function addRequests(requests) {
   for (const r of requests) {
     const row = document.createElement("tr");
     const time = new Date(r.time * 1000).toLocaleTimeString();
-    const what = "status" in r ? `api_id ${r.api_id} → ${r.status}` : `hand ${r.hand} position ${r.position}`;
+    const operation = r.api ?? `api_id ${r.api_id}`;
+    const what = "status" in r ? `${operation} → ${r.status}` : `hand ${r.hand} position ${r.position}`;
     const cells = [r.seq, time, r.topic, what];
     for (const value of cells) row.append(Object.assign(document.createElement("td"), {textContent: value}));
     if ("status" in r) row.className = statusClass(r.status);
@@ -146,7 +158,6 @@ function addRequests(requests) {
   while (rows.children.length > 200) rows.lastChild.remove();
 }
 
-drawGrid();
 const events = new EventSource("/events");
 events.onopen = () => { text("link", "live"); $("link").className = ""; };
 events.onerror = () => { text("link", "disconnected"); $("link").className = "down"; };

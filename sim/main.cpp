@@ -148,8 +148,10 @@ void serve(std::stop_token stop, tarsel::dds::RpcService& service, tarsel::sim::
     if (watchdog && !injected && reply.status == 0 && is_walk_command(service, api_id)) {
       watchdog->walk_commanded(sender);
     }
+    const auto operation = api_id ? tarsel::sim::operation_name(service.base_topic(), *api_id) : std::nullopt;
     output.record({{"topic", service.base_topic()},
                    {"api_id", api_id ? json(*api_id) : json(nullptr)},
+                   {"api", operation ? json(*operation) : json(nullptr)},
                    {"uuid", request->uuid},
                    {"header", request->header},
                    {"body", request->body},

@@ -31,6 +31,13 @@ constexpr std::size_t max_path_bytes = 4096;
 // most 1000 m a second, so it stays finite however long the simulator runs.
 constexpr double max_speed = 1000;
 
+// The walked path kept for watchers: a point every 5 cm, the last 2000 (100 m of walking), so
+// the state a viewer polls stays a few tens of kilobytes however long the robot walks.
+constexpr double trail_spacing = 0.05;
+constexpr std::size_t max_trail_points = 2000;
+constexpr double trail_sample_period = 0.02;       // s; below 5 cm a step up to 2.5 m/s
+constexpr double max_trail_samples_per_leg = 1e4;  // bounds the work for a leg of hours
+
 // Ends a request with an error status; caught in Robot::handle.
 struct Refusal {
   int status;
@@ -172,6 +179,9 @@ std::array<double, 4> yaw_pitch(double yaw, double pitch) {
   return multiply({0, 0, std::sin(yaw / 2), std::cos(yaw / 2)}, {0, std::sin(pitch / 2), 0, std::cos(pitch / 2)});
 }
 
+// A trail coordinate as sent: millimetres are finer than a footstep and keep the state short.
+double round_to_mm(double metres) { return std::round(metres * 1000) / 1000; }
+
 }  // namespace
 
 std::expected<std::int32_t, std::string> header_api_id(const std::string& header) {
@@ -247,6 +257,10 @@ json Robot::state_json(Clock::time_point now) {
   std::lock_guard guard(mutex_);
   // Projected, not advanced: a watcher must not change the steps odometry is integrated in.
   const Pose pose = pose_at(now);
+  std::deque<Point> trail = trail_;
+  extend_trail(trail, now);
+  json trail_points = json::array();
+  for (const Point& point : trail) trail_points.push_back({round_to_mm(point.x), round_to_mm(point.y)});
   const json status = status_body(now);
   json actions = json::array();
   for (const json& action : status["current_actions"]) actions.push_back(enum_name<Action>(action.get<std::int32_t>()));
@@ -259,6 +273,7 @@ json Robot::state_json(Clock::time_point now) {
           {"body_control", enum_name<BodyControl>(status["current_body_control"].get<std::int32_t>())},
           {"actions", actions},
           {"odometry", {{"x", pose.x}, {"y", pose.y}, {"yaw", pose.yaw}}},
+          {"trail", trail_points},
           {"velocity", {{"vx", vx_}, {"vy", vy_}, {"vyaw", vyaw_}}},
           {"head", {{"pitch", head_pitch_}, {"yaw", head_yaw_}}},
           {"led", led_ ? json(*led_) : json(nullptr)},
@@ -287,6 +302,7 @@ void Robot::reset(json detections) {
   odometry_ = Pose{};
   vx_ = vy_ = vyaw_ = 0;
   odometry_time_ = Clock::time_point{};
+  trail_.clear();
   head_pitch_ = head_yaw_ = 0;
   trajectories_.clear();
   active_trajectory_.reset();
@@ -301,6 +317,24 @@ void Robot::reset(json detections) {
 void Robot::replace_detections(json detections) {
   std::lock_guard guard(mutex_);
   detections_ = std::move(detections);
+}
+
+std::optional<std::string_view> operation_name(std::string_view service_topic, std::int32_t api_id) {
+  const auto name_in = [api_id](const auto& api) {
+    std::optional<std::string_view> shortest;
+    for (const auto& operation : api) {
+      if (operation.api_id() == api_id && (!shortest || operation.name.size() < shortest->size()))
+        shortest = operation.name;
+    }
+    return shortest;
+  };
+  if (service_topic == loco_api.topic) return name_in(loco_api);
+  if (service_topic == ai_api.topic) return name_in(ai_api);
+  if (service_topic == lui_api.topic) return name_in(lui_api);
+  if (service_topic == vision_api.topic) return name_in(vision_api);
+  if (service_topic == light_control_api.topic) return name_in(light_control_api);
+  if (service_topic == z2_camera_api.topic) return name_in(z2_camera_api);
+  return std::nullopt;
 }
 
 Reply Robot::dispatch(std::string_view topic, std::int32_t api_id, const json& body, Clock::time_point now) {
@@ -342,7 +376,23 @@ Robot::Pose Robot::pose_at(Clock::time_point now) const {
   return pose;
 }
 
+void Robot::extend_trail(std::deque<Point>& trail, Clock::time_point until) const {
+  if (odometry_time_ == Clock::time_point{} || until <= odometry_time_ || (vx_ == 0 && vy_ == 0)) return;
+  const auto add = [&trail](const Pose& pose) {
+    if (trail.empty() || std::hypot(pose.x - trail.back().x, pose.y - trail.back().y) >= trail_spacing)
+      trail.push_back({pose.x, pose.y});
+  };
+  if (trail.empty()) add(odometry_);
+  const double dt = std::chrono::duration<double>(until - odometry_time_).count();
+  const double step = std::max(trail_sample_period, dt / max_trail_samples_per_leg);
+  for (double t = step; t < dt; t += step)
+    add(pose_at(odometry_time_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t))));
+  add(pose_at(until));
+  while (trail.size() > max_trail_points) trail.pop_front();
+}
+
 void Robot::advance_odometry(Clock::time_point now) {
+  extend_trail(trail_, now);
   odometry_ = pose_at(now);
   odometry_time_ = now;
 }
@@ -535,6 +585,7 @@ Reply Robot::loco(std::int32_t api_id, const json& body, Clock::time_point now) 
     case Api::reset_odometry:
       advance_odometry(now);
       odometry_ = {};
+      trail_.clear();
       return {};
     case Api::load_custom_trained_traj: {
       const std::string path = text(body, "traj_file_path");

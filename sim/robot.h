@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <map>
 #include <mutex>
@@ -37,6 +38,10 @@ struct Reply {
 // The api_id of a request header, or what is wrong with the header.
 std::expected<std::int32_t, std::string> header_api_id(const std::string& header);
 
+// The name of the service's operation numbered `api_id`, or nothing when it has none. Forms that
+// share a number (move_hand_end_effector, its _v2 and _with_aux) go by the shortest name.
+std::optional<std::string_view> operation_name(std::string_view service_topic, std::int32_t api_id);
+
 // The simulated robot behind all six services. Thread-safe: the services share one instance.
 class Robot {
  public:
@@ -62,6 +67,9 @@ class Robot {
   struct Pose {
     double x = 0, y = 0, yaw = 0;
   };
+  struct Point {
+    double x, y;
+  };
   struct Timed {
     std::int32_t value;
     Clock::time_point until;
@@ -78,6 +86,8 @@ class Robot {
   void enter_mode(RobotMode mode, Clock::time_point now);
   Pose pose_at(Clock::time_point now) const;
   void advance_odometry(Clock::time_point now);
+  // Appends where the robot walked from the last odometry step until `until`.
+  void extend_trail(std::deque<Point>& trail, Clock::time_point until) const;
   void require_mode(std::string_view operation, std::initializer_list<RobotMode> allowed) const;
   // Drops the actions whose show has ended; refuses (409) when the most the robot keeps remain.
   void make_room_for_action(Clock::time_point now);
@@ -99,6 +109,7 @@ class Robot {
   Pose odometry_;
   double vx_ = 0, vy_ = 0, vyaw_ = 0;
   Clock::time_point odometry_time_{};
+  std::deque<Point> trail_;  // in the odometry frame; cleared with it
   double head_pitch_ = 0, head_yaw_ = 0;
 
   std::map<std::string, std::string> trajectories_;  // tid -> file path

@@ -114,6 +114,7 @@ def test_state_follows_what_clients_do(sim):
     assert now["head"] == {"pitch": 0.25, "yaw": -0.5}
     assert now["led"] == [10, 20, 30]
     assert now["odometry"] == {"x": 0.0, "y": 0.0, "yaw": 0.0}
+    assert now["trail"] == []
 
 
 def test_requests_after_a_number_are_listed_in_order(sim):
@@ -121,8 +122,8 @@ def test_requests_after_a_number_are_listed_in_order(sim):
     sim.clients.loco.get_mode()
     sim.clients.light.stop_led_light_control()
     listed = requests_since(sim, last)
-    assert [(r["seq"], r["topic"], r["status"], r["fault"]) for r in listed["requests"]] == [
-        (last + 1, LOCO, 0, False), (last + 2, "rt/LightControlApiTopic", 0, False)]
+    assert [(r["seq"], r["topic"], r["api"], r["status"], r["fault"]) for r in listed["requests"]] == [
+        (last + 1, LOCO, "get_mode", 0, False), (last + 2, "rt/LightControlApiTopic", "stop_led_light_control", 0, False)]
     assert listed["requests"][0]["api_id"] == GET_MODE
     assert listed["last_seq"] == last + 2
     assert requests_since(sim, last + 2)["requests"] == []

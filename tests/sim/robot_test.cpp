@@ -2,7 +2,9 @@
 // malformed ones no client can produce.
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +21,7 @@ namespace {
 
 using nlohmann::json;
 using tarsel::sim::Clock;
+using tarsel::sim::operation_name;
 using tarsel::sim::Reply;
 using tarsel::sim::Robot;
 using namespace std::chrono_literals;
@@ -379,6 +382,75 @@ TEST(Robot, StateShowsTheModelAndWatchingItLeavesOdometryAsIs) {
   call(unwatched, topic::loco, 2000, R"({"mode":2})", start);
   call(unwatched, topic::loco, 2001, R"({"vx":1.0,"vy":0.0,"vyaw":0.5})", start);
   EXPECT_EQ(robot.state_json(start + 2s)["odometry"], unwatched.state_json(start + 2s)["odometry"]);
+}
+
+// The walked path as [x, y] pairs, for comparing with a tolerance.
+std::vector<std::pair<double, double>> trail_of(Robot& robot, Clock::time_point now) {
+  const json state = robot.state_json(now);
+  std::vector<std::pair<double, double>> points;
+  for (const json& point : state["trail"]) points.emplace_back(point[0], point[1]);
+  return points;
+}
+
+TEST(Robot, TheTrailFollowsTheWalkedPath) {
+  Robot robot;
+  const auto start = Clock::now();
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  call(robot, topic::loco, 2001, R"({"vx":1.0,"vy":0.0,"vyaw":0.0})", start);
+  call(robot, topic::loco, 2001, R"({"vx":0.0,"vy":0.0,"vyaw":1.0})", start + 1s);
+  const auto after_turn =
+      start + 1s + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(M_PI / 2));
+  call(robot, topic::loco, 2001, R"({"vx":0.5,"vy":0.0,"vyaw":0.0})", after_turn);
+  const auto trail = trail_of(robot, after_turn + 2s);
+
+  ASSERT_GE(trail.size(), 30u);  // 2 m at 5 to 6 cm
+  EXPECT_EQ(trail.front(), std::pair(0.0, 0.0));
+  EXPECT_NEAR(trail.back().first, 1.0, 0.001);
+  EXPECT_NEAR(trail.back().second, 1.0, 0.051);
+  for (std::size_t i = 1; i < trail.size(); ++i) {
+    const double gap = std::hypot(trail[i].first - trail[i - 1].first, trail[i].second - trail[i - 1].second);
+    EXPECT_GE(gap, 0.049) << "point " << i;
+    EXPECT_LE(gap, 0.071) << "point " << i;  // a corner cut across
+    const bool on_the_path = std::abs(trail[i].second) < 1e-9 || std::abs(trail[i].first - 1.0) < 0.001;
+    EXPECT_TRUE(on_the_path) << trail[i].first << ", " << trail[i].second;
+  }
+}
+
+TEST(Robot, TheTrailIsTheSameWatchedOrNotAndStartsAgainWithOdometry) {
+  Robot watched, unwatched;
+  const auto start = Clock::now();
+  for (Robot* robot : {&watched, &unwatched}) {
+    call(*robot, topic::loco, 2000, R"({"mode":2})", start);
+    call(*robot, topic::loco, 2001, R"({"vx":0.3,"vy":0.2,"vyaw":0.4})", start);
+  }
+  for (int tick = 1; tick < 40; ++tick) watched.state_json(start + tick * 250ms);
+  EXPECT_EQ(watched.state_json(start + 10s)["trail"], unwatched.state_json(start + 10s)["trail"]);
+
+  call(watched, topic::loco, 2031, "{}", start + 10s);  // reset_odometry
+  EXPECT_EQ(watched.state_json(start + 10s)["trail"], json::array());
+  EXPECT_EQ(watched.state_json(start + 11s)["trail"].front(), json::array({0.0, 0.0}));
+}
+
+TEST(Robot, TheTrailKeepsTheLatestStretchOfALongWalk) {
+  Robot robot;
+  const auto start = Clock::now();
+  call(robot, topic::loco, 2000, R"({"mode":2})", start);
+  call(robot, topic::loco, 2001, R"({"vx":1.0,"vy":0.0,"vyaw":0.0})", start);
+  call(robot, topic::loco, 2001, R"({"vx":0.0,"vy":0.0,"vyaw":0.0})", start + 300s);
+  const auto trail = trail_of(robot, start + 400s);
+  EXPECT_EQ(trail.size(), 2000u);
+  EXPECT_NEAR(trail.back().first, 300.0, 0.051);
+  EXPECT_GT(trail.front().first, 100.0);  // the start of the walk has gone
+}
+
+TEST(OperationName, NamesWhatEachServiceNumbers) {
+  const std::tuple<std::string_view, std::int32_t, std::optional<std::string_view>> cases[] = {
+      {topic::loco, 2001, "move_robot"},      {topic::loco, 2009, "move_hand_end_effector"},  // three forms share it
+      {topic::z2_camera, 5002, "get_status"}, {topic::light_control, 2000, "set_led_light_color"},
+      {topic::loco, 9999, std::nullopt},      {"rt/NoSuchTopic", 2001, std::nullopt},
+  };
+  for (const auto& [service, api_id, name] : cases)
+    EXPECT_EQ(operation_name(service, api_id), name) << service << " " << api_id;
 }
 
 TEST(Robot, ResetReturnsToTheStartStateWithTheGivenDetections) {
