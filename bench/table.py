@@ -67,6 +67,7 @@ def main():
                  [sys.executable, os.path.join(here, "python_client.py"), "--bin", bench_bin, "--part", "rpc"], env)
     cost = run("cost per client", [os.path.join(bench_bin, "rpc_client_cost")])
     first = run("first answer", [sys.executable, os.path.join(here, "first_answer.py"), "--build", args.build], env)
+    sim = run("simulator at rest", [sys.executable, os.path.join(here, "sim_cost.py"), "--build", args.build], env)
     hostile = run("hostile answers", [sys.executable, os.path.join(here, "hostile_answers.py"), "--build", args.build],
                   env)
 
@@ -82,6 +83,11 @@ def main():
     _, _, create_us = figures(cost, "each further client, at creation", 3)
     first_rss, first_threads, first_us = figures(cost, "first client, at creation", 3)
     hostile_peak, hostile_late = figures(hostile, "hostile answers: peak +", 2)
+
+    sim_rows = [(f"tarsel-sim at rest, {label}", "{:.1f} MiB RSS, {:.2f} % of a core".format(
+        *figures(sim, f"sim cost, {label}:", 3)[::2]))
+        for label in ("no watchdog", "default (watchdog)", "--http, not watched", "--http, one live page",
+                      "--http, one live page, full trail")]
 
     rows = [
         ("raw Fast DDS round trip (floor)", f"{floor:.1f} us median, {floor_p99:.1f} us p99"),
@@ -100,6 +106,7 @@ def main():
           for kind in ("tarsel-sim", "Fast DDS service with default QoS", "Cyclone DDS service")),
         ("hostile answers, worst case (bench/hostile_answers.py)",
          f"peak RSS +{hostile_peak:.1f} MiB during a call, {hostile_late:.0f} ms past a 5 s deadline"),
+        *sim_rows,
     ]
     print(f"Summary: {os.cpu_count()} CPUs, {cpu_model()}, network: {os.environ.get('TARSEL_BENCH_NETNS')}")
     print()

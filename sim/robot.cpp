@@ -31,12 +31,10 @@ constexpr std::size_t max_path_bytes = 4096;
 // most 1000 m a second, so it stays finite however long the simulator runs.
 constexpr double max_speed = 1000;
 
-// The walked path kept for watchers: a point every 5 cm, the last 2000 (100 m of walking), so
-// the state a viewer polls stays a few tens of kilobytes however long the robot walks.
+// The walked path kept for watchers: a point every 5 cm or so, the last 2000 (100 m or more of
+// walking), so the state a viewer is pushed stays a few tens of kilobytes however long it walks.
 constexpr double trail_spacing = 0.05;
 constexpr std::size_t max_trail_points = 2000;
-constexpr double trail_sample_period = 0.02;       // s; below 5 cm a step up to 2.5 m/s
-constexpr double max_trail_samples_per_leg = 1e4;  // bounds the work for a leg of hours
 
 // Ends a request with an error status; caught in Robot::handle.
 struct Refusal {
@@ -377,16 +375,23 @@ Robot::Pose Robot::pose_at(Clock::time_point now) const {
 }
 
 void Robot::extend_trail(std::deque<Point>& trail, Clock::time_point until) const {
-  if (odometry_time_ == Clock::time_point{} || until <= odometry_time_ || (vx_ == 0 && vy_ == 0)) return;
+  const double speed = std::hypot(vx_, vy_);
+  if (odometry_time_ == Clock::time_point{} || until <= odometry_time_ || speed == 0) return;
   const auto add = [&trail](const Pose& pose) {
     if (trail.empty() || std::hypot(pose.x - trail.back().x, pose.y - trail.back().y) >= trail_spacing)
       trail.push_back({pose.x, pose.y});
   };
-  if (trail.empty()) add(odometry_);
+  const auto after = [this](double seconds) {
+    return pose_at(odometry_time_ +
+                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+  };
+  // Four samples per spacing keep points 5 to 6.25 cm apart at any speed. A leg longer than the
+  // trail holds replaces it with the leg's last stretch, so the work stays bounded however long.
   const double dt = std::chrono::duration<double>(until - odometry_time_).count();
-  const double step = std::max(trail_sample_period, dt / max_trail_samples_per_leg);
-  for (double t = step; t < dt; t += step)
-    add(pose_at(odometry_time_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t))));
+  const double step = trail_spacing / 4 / speed;
+  double t = std::max(0.0, dt - step * 5 * max_trail_points);
+  if (t > 0) trail.clear();
+  for (; t < dt; t += step) add(after(t));
   add(pose_at(until));
   while (trail.size() > max_trail_points) trail.pop_front();
 }

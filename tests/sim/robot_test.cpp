@@ -431,16 +431,29 @@ TEST(Robot, TheTrailIsTheSameWatchedOrNotAndStartsAgainWithOdometry) {
   EXPECT_EQ(watched.state_json(start + 11s)["trail"].front(), json::array({0.0, 0.0}));
 }
 
-TEST(Robot, TheTrailKeepsTheLatestStretchOfALongWalk) {
-  Robot robot;
-  const auto start = Clock::now();
-  call(robot, topic::loco, 2000, R"({"mode":2})", start);
-  call(robot, topic::loco, 2001, R"({"vx":1.0,"vy":0.0,"vyaw":0.0})", start);
-  call(robot, topic::loco, 2001, R"({"vx":0.0,"vy":0.0,"vyaw":0.0})", start + 300s);
-  const auto trail = trail_of(robot, start + 400s);
-  EXPECT_EQ(trail.size(), 2000u);
-  EXPECT_NEAR(trail.back().first, 300.0, 0.051);
-  EXPECT_GT(trail.front().first, 100.0);  // the start of the walk has gone
+// Points stay 5 to 6.25 cm apart (to the millimetre sent) whatever the speed; the last 2000 are kept.
+TEST(Robot, TheTrailKeepsTheLatestStretchOfALongOrFastWalk) {
+  const std::pair<const char*, Clock::duration> walks[] = {
+      {R"({"vx":1.0,"vy":0.0,"vyaw":0.0})", 300s},
+      {R"({"vx":50.0,"vy":0.0,"vyaw":0.0})", 3s},
+      {R"({"vx":1000.0,"vy":0.0,"vyaw":0.0})", 1s},
+  };
+  for (const auto& [velocity, duration] : walks) {
+    Robot robot;
+    const auto start = Clock::now();
+    call(robot, topic::loco, 2000, R"({"mode":2})", start);
+    call(robot, topic::loco, 2001, velocity, start);
+    call(robot, topic::loco, 2001, R"({"vx":0.0,"vy":0.0,"vyaw":0.0})", start + duration);
+    const auto trail = trail_of(robot, start + duration + 10s);
+    const double distance = json::parse(velocity)["vx"].get<double>() * std::chrono::duration<double>(duration).count();
+    ASSERT_EQ(trail.size(), 2000u) << velocity;
+    EXPECT_NEAR(trail.back().first, distance, 0.063) << velocity;
+    EXPECT_GT(trail.front().first, distance - 126) << velocity;  // the start of the walk has gone
+    for (std::size_t i = 1; i < trail.size(); ++i) {
+      const double gap = trail[i].first - trail[i - 1].first;
+      ASSERT_TRUE(gap >= 0.049 && gap <= 0.0635) << velocity << " point " << i << " gap " << gap;
+    }
+  }
 }
 
 TEST(OperationName, NamesWhatEachServiceNumbers) {
