@@ -134,10 +134,13 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, NULL);
   sigaction(SIGINT, &action, NULL);
 
-  // CYCLONEDDS_URI, when set, comes after ours, so tracing can be switched on for a failing run.
+  // INTEROP_PEER_CONFIG replaces ours, for a service set up as on a robot's network. CYCLONEDDS_URI,
+  // when set, comes after either, so tracing can be switched on for a failing run.
+  const char* own = getenv("INTEROP_PEER_CONFIG");
   const char* extra = getenv("CYCLONEDDS_URI");
-  char config[2048];
-  snprintf(config, sizeof config, "%s%s%s", loopback_config, extra && *extra ? "," : "", extra ? extra : "");
+  char config[4096];
+  snprintf(config, sizeof config, "%s%s%s", own && *own ? own : loopback_config, extra && *extra ? "," : "",
+           extra ? extra : "");
 
   const dds_entity_t domain = dds_create_domain(0, config);
   if (domain < 0) return fail("dds_create_domain", domain);

@@ -29,10 +29,15 @@
 #include <fastdds/statistics/dds/domain/DomainParticipant.hpp>
 #include <fastdds/statistics/topic_names.hpp>
 
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -121,23 +126,88 @@ class EarlyDatagrams {
   std::size_t held_bytes_ = 0;
 };
 
-// UDPv4 with early datagrams held: sends and everything else go to the UDPv4 transport as they are.
-struct HoldingTransportDescriptor final : eprosima::fastdds::rtps::ChainingTransportDescriptor {
-  HoldingTransportDescriptor(std::shared_ptr<eprosima::fastdds::rtps::UDPv4TransportDescriptor> udp,
-                             std::shared_ptr<EarlyDatagrams> early)
-      : ChainingTransportDescriptor(std::move(udp)), early(std::move(early)) {}
+// This computer's IPv4 addresses. A service on this computer may bind every address yet announce
+// only those of its network interfaces, which Fast DDS 2.9 refuses as local but not allowed;
+// listening on every address, it is reached at the same port on 127.0.0.1.
+class OwnAddresses {
+ public:
+  OwnAddresses() { read(); }
+
+  bool contains(const rtps::Locator_t& locator) {
+    const Address address = address_of(locator);
+    std::lock_guard lock(mutex_);
+    if (std::ranges::find(addresses_, address) != addresses_.end()) return true;
+    // An address not seen may be one an interface got since: read again, at most once a second,
+    // as announcements of peers elsewhere bring unknown addresses every second.
+    if (Clock::now() - read_at_ < std::chrono::seconds(1)) return false;
+    read_locked();
+    return std::ranges::find(addresses_, address) != addresses_.end();
+  }
+
+  void read() {
+    std::lock_guard lock(mutex_);
+    read_locked();
+  }
+
+ private:
+  using Address = std::array<rtps::octet, 4>;
+
+  static Address address_of(const rtps::Locator_t& locator) {
+    const rtps::octet* ip = rtps::IPLocator::getIPv4(locator);
+    return {ip[0], ip[1], ip[2], ip[3]};
+  }
+
+  void read_locked() {
+    read_at_ = Clock::now();
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return;  // keeps what was read before
+    addresses_.clear();
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+      if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+      Address address;
+      std::memcpy(address.data(), &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr, address.size());
+      addresses_.push_back(address);
+    }
+    freeifaddrs(interfaces);
+  }
+
+  std::mutex mutex_;
+  std::vector<Address> addresses_;
+  Clock::time_point read_at_;
+};
+
+// UDPv4 on 127.0.0.1 with early datagrams held and this computer's own addresses reached through
+// the loopback; sends and everything else go to the UDPv4 transport as they are.
+struct LoopbackTransportDescriptor final : eprosima::fastdds::rtps::ChainingTransportDescriptor {
+  LoopbackTransportDescriptor(std::shared_ptr<eprosima::fastdds::rtps::UDPv4TransportDescriptor> udp,
+                              std::shared_ptr<EarlyDatagrams> early, std::shared_ptr<OwnAddresses> own_addresses)
+      : ChainingTransportDescriptor(std::move(udp)), early(std::move(early)), own_addresses(std::move(own_addresses)) {}
 
   eprosima::fastdds::rtps::TransportInterface* create_transport() const override;
 
   std::shared_ptr<EarlyDatagrams> early;
+  std::shared_ptr<OwnAddresses> own_addresses;
 };
 
-class HoldingTransport final : public eprosima::fastdds::rtps::ChainingTransport {
+class LoopbackTransport final : public eprosima::fastdds::rtps::ChainingTransport {
  public:
-  explicit HoldingTransport(const HoldingTransportDescriptor& descriptor)
+  explicit LoopbackTransport(const LoopbackTransportDescriptor& descriptor)
       : ChainingTransport(descriptor), descriptor_(descriptor) {}
 
   eprosima::fastdds::rtps::TransportDescriptorInterface* get_configuration() override { return &descriptor_; }
+
+  // A peer's unicast locator on one of this computer's addresses becomes 127.0.0.1 at its port;
+  // any other address is left to the UDPv4 transport, which cannot reach it from 127.0.0.1.
+  bool transform_remote_locator(const rtps::Locator_t& remote, rtps::Locator_t& result) const override {
+    const bool own = remote.kind == LOCATOR_KIND_UDPv4 && !rtps::IPLocator::isMulticast(remote) &&
+                     !rtps::IPLocator::isLocal(remote) && descriptor_.own_addresses->contains(remote);
+    return ChainingTransport::transform_remote_locator(own ? loopback_locator(remote.port) : remote, result);
+  }
+
+  void update_network_interfaces() override {
+    descriptor_.own_addresses->read();
+    ChainingTransport::update_network_interfaces();
+  }
 
   bool send(rtps::SenderResource* low_sender_resource, const rtps::octet* send_buffer, std::uint32_t send_buffer_size,
             rtps::LocatorsIterator* destination_locators_begin, rtps::LocatorsIterator* destination_locators_end,
@@ -153,23 +223,25 @@ class HoldingTransport final : public eprosima::fastdds::rtps::ChainingTransport
   }
 
  private:
-  HoldingTransportDescriptor descriptor_;
+  LoopbackTransportDescriptor descriptor_;
 };
 
-eprosima::fastdds::rtps::TransportInterface* HoldingTransportDescriptor::create_transport() const {
-  return new HoldingTransport(*this);
+eprosima::fastdds::rtps::TransportInterface* LoopbackTransportDescriptor::create_transport() const {
+  return new LoopbackTransport(*this);
 }
 
 // Every setting comes from here: the QoS is built from nothing, never from the factory's
 // default, which an XML profile can change.
-fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id, std::shared_ptr<EarlyDatagrams> early) {
+fdds::DomainParticipantQos loopback_participant_qos(std::uint16_t domain_id, std::shared_ptr<EarlyDatagrams> early,
+                                                    std::shared_ptr<OwnAddresses> own_addresses) {
   fdds::DomainParticipantQos qos;
   qos.name("tarsel_sdk");
   qos.transport().use_builtin_transports = false;  // no shared memory either
   auto udp = std::make_shared<eprosima::fastdds::rtps::UDPv4TransportDescriptor>();
   udp->interfaceWhiteList = {"127.0.0.1"};
   udp->maxInitialPeersRange = initial_peers_range;
-  qos.transport().user_transports = {std::make_shared<HoldingTransportDescriptor>(std::move(udp), std::move(early))};
+  qos.transport().user_transports = {
+      std::make_shared<LoopbackTransportDescriptor>(std::move(udp), std::move(early), std::move(own_addresses))};
 
   // Port 0: the metatraffic port of every participant index within the range.
   qos.wire_protocol().builtin.initialPeersList.clear();
@@ -330,7 +402,7 @@ Result<DdsNode> DdsNode::create(std::uint16_t domain_id) {
           "finding its peers on 127.0.0.1"});
     }
     entities->participant = fdds::DomainParticipantFactory::get_instance()->create_participant(
-        domain_id, loopback_participant_qos(domain_id, early));
+        domain_id, loopback_participant_qos(domain_id, early, std::make_shared<OwnAddresses>()));
   }
   if (!entities->participant) {
     return fail(DdsError::InitializationFailed{"Fast DDS could not create a participant in domain " +
