@@ -1,9 +1,10 @@
 """A computer with a network besides the loopback, for test_own_addresses.py; run as root inside
 a private network namespace: python3 own_host_network.py SERVICE BUILD.
 
-A veth pair gives the namespace the addresses 10.99.0.1 and 10.99.0.2. SERVICE is started on
-rt/LocoApiTopic with its DDS library's set-up, not ours; a fresh Python program then calls
-get_mode() twice with no start-up wait, while every datagram in the namespace is captured.
+A veth pair gives the namespace the addresses 10.99.0.1 and 10.99.0.2. A fresh Python program
+creates a client with no start-up wait while SERVICE runs on rt/LocoApiTopic with its DDS
+library's set-up, not ours, and calls get_mode() twice, while every datagram in the namespace
+is captured.
 Prints one JSON object: the answers, the client's sockets, where its datagrams went and, for
 "cyclone-elsewhere", what reached the other computer. Prints {"skip": REASON} where the kernel
 cannot make the network.
@@ -20,10 +21,13 @@ import time
 
 SERVICE_TOPIC = "rt/LocoApiTopic"
 OTHER_COMPUTER = "10.99.1.2"
+NEW_ADDRESS = "10.99.0.3"  # given to the computer once the client exists
 
 CLIENT = """
 import json, sys, tarsel_sdk_bindings as t
 client = t.TarselClient(startup_wait_sec=0)
+print("created", flush=True)
+sys.stdin.readline()  # the service has started
 answers = []
 for _ in range(2):
     try:
@@ -55,10 +59,10 @@ print(count, flush=True)
 """
 
 
-def cyclone_config(external=None):
+def cyclone_config(interface, external=None, index=0):
     advertised = f"<ExternalNetworkAddress>{external}</ExternalNetworkAddress>" if external else ""
-    return ('<CycloneDDS><Domain id="any"><General><Interfaces><NetworkInterface address="10.99.0.2"/>'
-            f"</Interfaces>{advertised}</General><Discovery><ParticipantIndex>0</ParticipantIndex></Discovery>"
+    return (f'<CycloneDDS><Domain id="any"><General><Interfaces><NetworkInterface address="{interface}"/>'
+            f"</Interfaces>{advertised}</General><Discovery><ParticipantIndex>{index}</ParticipantIndex></Discovery>"
             "</Domain></CycloneDDS>")
 
 
@@ -109,7 +113,7 @@ class Capture:
         self._socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
         self._socket.settimeout(0.1)
         self._running = True
-        self._thread = threading.Thread(target=self._run)
+        self._thread = threading.Thread(target=self._run, daemon=True)
         self._thread.start()
 
     def _run(self):
@@ -137,7 +141,10 @@ def start_service(kind, build):
         command, env = [os.path.join(build, "bench", "rpc_responder"), "defaults", SERVICE_TOPIC], {}
     else:
         command = [os.path.join(build, "tests", "interop", "interop_peer"), SERVICE_TOPIC, '{"mode":2}']
-        env = {"INTEROP_PEER_CONFIG": cyclone_config(OTHER_COMPUTER if kind == "cyclone-elsewhere" else None)}
+        config = {"cyclone-interface": cyclone_config("10.99.0.2"),
+                  "cyclone-new-address": cyclone_config(NEW_ADDRESS, index=5),  # the client holds index 0
+                  "cyclone-elsewhere": cyclone_config("10.99.0.2", external=OTHER_COMPUTER)}[kind]
+        env = {"INTEROP_PEER_CONFIG": config}
     service = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                env=dict(os.environ, **env))
     assert service.stdout.readline().strip() == "ready", f"{kind} did not start"
@@ -155,8 +162,17 @@ def main():
     make_network()
     elsewhere = other_computer() if kind == "cyclone-elsewhere" else None
     capture = Capture()
-    service = start_service(kind, build)
+    # As on a robot, the service runs before the program starts, except where the computer gets
+    # the service's address after the client has read the computer's addresses.
+    late = kind == "cyclone-new-address"
+    service = None if late else start_service(kind, build)
     client = subprocess.Popen([sys.executable, "-c", CLIENT], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    assert client.stdout.readline().strip() == "created"
+    if late:
+        ip("addr", "add", f"{NEW_ADDRESS}/24", "dev", "vb")
+        service = start_service(kind, build)
+    client.stdin.write("go\n")
+    client.stdin.flush()
     answers = json.loads(client.stdout.readline())
     sockets = client_sockets(client.pid)
     bound = {tuple(address.rsplit(":", 1)) for address in sockets}

@@ -35,6 +35,7 @@ def assert_stays_on_the_loopback(report):
 @pytest.mark.parametrize("service", [
     "fastdds-defaults",   # Fast DDS 2.9 with its default participant: announces 10.99.0.1 and 10.99.0.2
     "cyclone-interface",  # Cyclone DDS on interface 10.99.0.2 with participant index 0
+    "cyclone-new-address",  # the same on 10.99.0.3, an address the computer got after the client started
 ])
 def test_a_service_announcing_this_computers_other_addresses_answers(service):
     report = run_on_a_networked_computer(service)

@@ -137,16 +137,10 @@ class OwnAddresses {
     const Address address = address_of(locator);
     std::lock_guard lock(mutex_);
     if (std::ranges::find(addresses_, address) != addresses_.end()) return true;
-    // An address not seen may be one an interface got since: read again, at most once a second,
-    // as announcements of peers elsewhere bring unknown addresses every second.
-    if (Clock::now() - read_at_ < std::chrono::seconds(1)) return false;
-    read_locked();
+    // An address not seen may be one an interface got since. Only programs on this computer
+    // reach our sockets, so unknown addresses are rare, and reading takes microseconds.
+    read();
     return std::ranges::find(addresses_, address) != addresses_.end();
-  }
-
-  void read() {
-    std::lock_guard lock(mutex_);
-    read_locked();
   }
 
  private:
@@ -157,8 +151,8 @@ class OwnAddresses {
     return {ip[0], ip[1], ip[2], ip[3]};
   }
 
-  void read_locked() {
-    read_at_ = Clock::now();
+  // Under mutex_, but in the constructor.
+  void read() {
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) return;  // keeps what was read before
     addresses_.clear();
@@ -173,7 +167,6 @@ class OwnAddresses {
 
   std::mutex mutex_;
   std::vector<Address> addresses_;
-  Clock::time_point read_at_;
 };
 
 // UDPv4 on 127.0.0.1 with early datagrams held and this computer's own addresses reached through
@@ -202,11 +195,6 @@ class LoopbackTransport final : public eprosima::fastdds::rtps::ChainingTranspor
     const bool own = remote.kind == LOCATOR_KIND_UDPv4 && !rtps::IPLocator::isMulticast(remote) &&
                      !rtps::IPLocator::isLocal(remote) && descriptor_.own_addresses->contains(remote);
     return ChainingTransport::transform_remote_locator(own ? loopback_locator(remote.port) : remote, result);
-  }
-
-  void update_network_interfaces() override {
-    descriptor_.own_addresses->read();
-    ChainingTransport::update_network_interfaces();
   }
 
   bool send(rtps::SenderResource* low_sender_resource, const rtps::octet* send_buffer, std::uint32_t send_buffer_size,
