@@ -11,8 +11,9 @@ PREFIX := /usr/local
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 LINT_PACKAGES := clang-format python3-pyflakes mypy
-# The live view's test renders the page in a real browser.
-TEST_PACKAGES := chromium
+DOC_PACKAGES := python3-sphinx python3-sphinx-autoapi graphviz
+# The live view's and the documentation's tests render pages in a real browser.
+TEST_PACKAGES := chromium $(DOC_PACKAGES)
 FUZZ_PACKAGES := clang-16 libclang-rt-16-dev
 FUZZ_SECONDS := 600
 
@@ -23,7 +24,7 @@ VALGRIND_PACKAGES := valgrind
 # Every DDS run gets a loopback of its own, so runs by others on this host cannot answer ours.
 PRIVATE_NET := unshare -n sh -c
 
-.PHONY: all deps build lint test test-sanitize install demo bench soak fuzz valgrind clean
+.PHONY: all deps build lint docs test test-sanitize install demo bench soak fuzz valgrind clean
 
 all: build
 
@@ -54,6 +55,12 @@ lint:
 	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --strict tarsel_sdk_py/tarsel_sdk_bindings.pyi
 	MYPYPATH=tarsel_sdk_py mypy --no-incremental --cache-dir=/dev/null --check-untyped-defs --warn-unused-ignores \
 		examples
+
+# The documentation site, from docs/ and the stub (read, not imported): any warning fails it.
+docs:
+	$(MAKE) deps EXTRA_PACKAGES="$(DOC_PACKAGES)"
+	sphinx-build -W --keep-going -q -b html docs $(BUILD)/docs
+	@echo "the site is in $(BUILD)/docs/index.html"
 
 test: build
 	$(MAKE) deps EXTRA_PACKAGES="$(TEST_PACKAGES)"
