@@ -11,13 +11,16 @@ import pytest
 ROOT = Path(__file__).resolve().parents[2]
 STUB = ROOT / "tarsel_sdk_py" / "tarsel_sdk_bindings.pyi"
 ARTIFACTS = Path(os.environ.get("TARSEL_ARTIFACTS", "artifacts"))
+# Sphinx and Chromium are not ours to check under the sanitizer runtime that
+# `make test-sanitize` preloads for the suite.
+WITHOUT_PRELOAD = {key: value for key, value in os.environ.items() if key != "LD_PRELOAD"}
 
 
 @pytest.fixture(scope="module")
 def site(tmp_path_factory):
     out = tmp_path_factory.mktemp("site")
     built = subprocess.run(["sphinx-build", "-W", "--keep-going", "-q", "-b", "html", str(ROOT / "docs"), str(out)],
-                           capture_output=True, text=True, timeout=300)
+                           capture_output=True, text=True, timeout=300, env=WITHOUT_PRELOAD)
     assert built.returncode == 0, built.stdout + built.stderr
     return out
 
@@ -26,10 +29,8 @@ def chromium(*args):
     browser = shutil.which("chromium")
     if browser is None:
         pytest.fail("chromium not found: `make test` installs it (apt-get install chromium)")
-    # Not ours to check under the sanitizer runtime `make test-sanitize` preloads for the suite.
-    env = {key: value for key, value in os.environ.items() if key != "LD_PRELOAD"}
     return subprocess.run([browser, "--headless=new", "--no-sandbox", "--disable-gpu", *args],
-                          capture_output=True, text=True, timeout=120, env=env)
+                          capture_output=True, text=True, timeout=120, env=WITHOUT_PRELOAD)
 
 
 def first_line_of_docstring(class_name, method_name):
