@@ -6,13 +6,15 @@ robot's body (modes, walking, head, hands, grippers, dances, trajectories, statu
 `VisionClient` for object detection, `LightControlClient` for the LED light and
 `Z2CameraClient` for the camera's mode. Each call is one request to a service running on the
 robot's own computer, carried over DDS (domain 0, loopback 127.0.0.1 only), and returns when
-the service has answered or after 5 s at most. Gripper commands (`publish_gripper_command`,
+the service has answered, or raises after 5 s without an answer. A client's first call first
+waits its start-up wait (`startup_wait_sec`, 3 s unless given). Gripper commands (`publish_gripper_command`,
 `publish_gripper`) are sent one way and get no answer.
 
 The value classes (`Position`, `Posture`, `GripperCommand`, ...) and enumerations
 (`RobotMode`, `Hand`, ...) are plain data: they never talk to the robot. Every value is copied
 when it crosses into or out of the module. Ranges and units are the robot's to judge: the
-module checks only that each argument converts to its type.
+module checks only that each argument converts to its type (and that `startup_wait_sec` is
+finite and not negative).
 
 Errors: every failure of a robot call raises `TarselSdkError`, whose message says what went
 wrong (see there). An argument that cannot be converted raises TypeError, ValueError or
@@ -117,7 +119,7 @@ class RobotMode:
     `TarselClient.get_mode` and `GetModeResponse.mode_enum`, or in `GetStatusResponse`. Which
     commands each mode allows is the robot's decision. The simulator requires WALKING for
     `move_robot`; PREPARE or WALKING for head, hand, end-effector, dance and whole-body-dance
-    commands; SOCCER or WALKING for `shoot`; it refuses the others with status 409.
+    commands; SOCCER or WALKING for `shoot`; in another mode it refuses them with status 409.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
     number sent to the robot; == and != compare members of this enumeration only; members
@@ -824,7 +826,8 @@ class Transform:
             orientation: The rotation.
 
         Raises:
-            TypeError: An argument of another class.
+            TypeError: An argument of another class ("argument 'orientation': 'Orientation'
+                object cannot be converted to 'Quaternion'").
         """
         ...
     @property
@@ -925,9 +928,9 @@ class CustomModelParams:
         """Builds the parameters from copies of the sequences.
 
         Args:
-            action_scale: Scale applied to each joint's action.
-            kp: Proportional (stiffness) gain of each joint.
-            kd: Derivative (damping) gain of each joint.
+            action_scale: Action scale of each joint.
+            kp: Proportional gain of each joint.
+            kd: Derivative gain of each joint.
 
         Each is a list or tuple (not a str) of real numbers; ints become floats.
 
@@ -938,15 +941,15 @@ class CustomModelParams:
         ...
     @property
     def action_scale(self) -> list[float]:
-        """A new list of the per-joint action scales."""
+        """A new list of the action scales, one per joint; unit the robot's."""
         ...
     @property
     def kp(self) -> list[float]:
-        """A new list of the per-joint proportional (stiffness) gains."""
+        """A new list of the proportional gains, one per joint; unit the robot's."""
         ...
     @property
     def kd(self) -> list[float]:
-        """A new list of the per-joint derivative (damping) gains."""
+        """A new list of the derivative gains, one per joint; unit the robot's."""
         ...
 
 @final
@@ -988,7 +991,7 @@ class CustomTrainedTraj:
 
     Argument of `TarselClient.load_custom_trained_traj`, which answers with the trajectory's
     id. Both paths name files on the robot's computer; the simulator refuses a trajectory path
-    longer than 4096 bytes. Read-only.
+    longer than 4096 bytes with status 400. Read-only.
     """
     def __init__(self, traj_file_path: str, model: CustomModel) -> None:
         """Builds the trajectory description from a copy of the model.
@@ -998,7 +1001,8 @@ class CustomTrainedTraj:
             model: The model that plays it.
 
         Raises:
-            TypeError: An argument of the wrong type.
+            TypeError: An argument of the wrong type ("argument 'model': 'int' object cannot be
+                converted to 'CustomModel'").
         """
         ...
     @property
@@ -1025,8 +1029,10 @@ class GetModeResponse:
                 kept.
 
         Raises:
-            TypeError: `mode` is not an int, e.g. a `RobotMode` member.
-            OverflowError: `mode` outside 32 bits.
+            TypeError: `mode` is not an int, e.g. a `RobotMode` member ("argument 'mode':
+                'tarsel_sdk_bindings.RobotMode' object cannot be interpreted as an integer").
+            OverflowError: `mode` outside 32 bits ("out of range integral type conversion
+                attempted").
         """
         ...
     @property
@@ -1112,7 +1118,7 @@ class GetRobotInfoResponse:
         Args:
             name: The robot's name.
             nickname: The robot's nickname.
-            version: The robot's software version.
+            version: The robot's version text.
             model: The robot's model.
             serial_number: The robot's serial number.
 
@@ -1130,7 +1136,7 @@ class GetRobotInfoResponse:
         ...
     @property
     def version(self) -> str:
-        """The robot's software version text, e.g. "sim-0.1.0" from the simulator."""
+        """The robot's version text, e.g. "sim-0.1.0" from the simulator."""
         ...
     @property
     def model(self) -> str:
@@ -1155,7 +1161,8 @@ class LoadCustomTrainedTrajResponse:
             tid: The trajectory id.
 
         Raises:
-            TypeError: `tid` is not a str.
+            TypeError: `tid` is not a str ("argument 'tid': 'int' object cannot be converted to
+                'str'").
         """
         ...
     @property
