@@ -7,8 +7,8 @@ robot's body (modes, walking, head, hands, grippers, dances, trajectories, statu
 `Z2CameraClient` for the camera's mode. Each call is one request to a service running on the
 robot's own computer, carried over DDS (domain 0, loopback 127.0.0.1 only), and returns when
 the service has answered, or raises after 5 s without an answer. A client's first call first
-waits its start-up wait (`startup_wait_sec`, 3 s unless given). Gripper commands (`publish_gripper_command`,
-`publish_gripper`) are sent one way and get no answer.
+waits out its start-up wait (`startup_wait_sec`, 3 s unless given). Gripper commands
+(`publish_gripper_command`, `publish_gripper`) are sent one way and get no answer.
 
 The value classes (`Position`, `Posture`, `GripperCommand`, ...) and enumerations
 (`RobotMode`, `Hand`, ...) are plain data: they never talk to the robot. Every value is copied
@@ -88,7 +88,8 @@ class TarselSdkError(Exception):
       request in its current state (status 409), e.g. "RPC error: Request conflicts with
       current robot state: move_robot needs WALKING mode, the robot is in DAMPING mode".
     - "RPC error: Bad request: ...": the robot could not accept the request (status 400),
-      e.g. "RPC error: Bad request: 'src' UNKNOWN is not a frame of the robot".
+      e.g. "RPC error: Bad request: 'src' UNKNOWN is not a frame of the robot", or the
+      request could not be written ("RPC error: Bad request: Failed to send request: ...").
     - "RPC error: Request failed with status N: ...": any other refusal with its status and
       text, e.g. "RPC error: Request failed with status 503: busy". With status 0 the robot
       answered but the answer could not be read, e.g. "RPC error: Request failed with status
@@ -100,13 +101,15 @@ class TarselSdkError(Exception):
     - "DDS error: ...": the DDS layer failed, e.g. when a client is made: "DDS error: Failed
       to initialize DDS: Fast DDS would make this participant a client of the discovery
       server ...".
-    - "Serialization error: ...": a request could not be written as JSON; nothing was sent.
+    - "Serialization error: ...": a JSON text could not be written or read, e.g. an
+      unreadable answer to `VisionClient.get_detection_object`: "Serialization error:
+      missing field `xmin`".
 
     Subclass of Exception; it carries the message as its only argument.
     """
 
 TARSEL_ROBOT_USER_ID: str
-"""The robot user name "TarselRobot", exported for programs; the module itself never sends it."""
+"""The robot user id, the str "TarselRobot"; exported for programs, the module itself never uses it."""
 
 # Enumerations: members are class attributes; instances cannot be created. int() gives a
 # member's value; == and != compare members of one enumeration; members are not hashable.
