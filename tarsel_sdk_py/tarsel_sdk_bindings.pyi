@@ -125,7 +125,7 @@ class RobotMode:
     commands; SOCCER or WALKING for `shoot`; in another mode it refuses them with status 409.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     UNKNOWN: ClassVar[RobotMode]
@@ -156,7 +156,7 @@ class RobotMode:
     SOCCER: ClassVar[RobotMode]
     """Soccer mode (4): body control SOCCER_GAIT; `shoot` is accepted in it."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(RobotMode.WALKING) is 2."""
+        """The member's number as it travels between module and robot: int(RobotMode.WALKING) is 2."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `RobotMode` member with the same number; False for an int or any other object."""
@@ -173,7 +173,7 @@ class Hand:
     Used by grippers, dexterous hands and end-effector moves.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     LEFT: ClassVar[Hand]
@@ -181,7 +181,7 @@ class Hand:
     RIGHT: ClassVar[Hand]
     """The robot's right hand (1)."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(Hand.RIGHT) is 1."""
+        """The member's number as it travels between module and robot: int(Hand.RIGHT) is 1."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `Hand` member with the same number; False for an int or any other object."""
@@ -200,7 +200,7 @@ class GripperMode:
     `GripperControlMode`, which `TarselClient.control_gripper` takes.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     POSITION: ClassVar[GripperMode]
@@ -210,7 +210,7 @@ class GripperMode:
     FORCE: ClassVar[GripperMode]
     """Force mode (1): `motion_param` is the grip force, as `GripperCommand.grasp` sends it."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(GripperMode.FORCE) is 1."""
+        """The member's number as it travels between module and robot: int(GripperMode.FORCE) is 1."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `GripperMode` member with the same number; False for an int or any other object."""
@@ -228,7 +228,7 @@ class HandAction:
     `TarselClient.handshake`. What each step looks like on the robot is the robot's.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     OPEN: ClassVar[HandAction]
@@ -236,7 +236,7 @@ class HandAction:
     CLOSE: ClassVar[HandAction]
     """Close (1)."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(HandAction.CLOSE) is 1."""
+        """The member's number as it travels between module and robot: int(HandAction.CLOSE) is 1."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `HandAction` member with the same number; False for an int or any other object."""
@@ -251,11 +251,11 @@ class Frame:
     """A coordinate frame of the robot, for `TarselClient.get_frame_transform`.
 
     In the simulator x points forward, y to the left and z up; the feet stay where odometry
-    started, so walking shows between a foot and the body. The robot's own frame
-    conventions are the robot's.
+    started, so walking shows between a foot and the body. On the robot, axes and origins are
+    the robot's.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     UNKNOWN: ClassVar[Frame]
@@ -264,7 +264,7 @@ class Frame:
     The simulator refuses it with status 400 ("'src' UNKNOWN is not a frame of the robot").
     """
     BODY: ClassVar[Frame]
-    """The body (torso) frame (0); 0.9 m above the feet in the simulator."""
+    """The body frame (0); 0.9 m above the feet in the simulator."""
     HEAD: ClassVar[Frame]
     """The head frame (1); turns with `rotate_head`."""
     LEFT_HAND: ClassVar[Frame]
@@ -276,7 +276,7 @@ class Frame:
     RIGHT_FOOT: ClassVar[Frame]
     """The right foot's frame (5)."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(Frame.HEAD) is 1."""
+        """The member's number as it travels between module and robot: int(Frame.HEAD) is 1."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `Frame` member with the same number; False for an int or any other object."""
@@ -293,7 +293,7 @@ class GripperControlMode:
     Not interchangeable with `GripperMode`, which one-way `GripperCommand` objects take.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     POSITION: ClassVar[GripperControlMode]
@@ -301,7 +301,7 @@ class GripperControlMode:
     FORCE: ClassVar[GripperControlMode]
     """Force mode (1): the parameter is read as a grip `force`."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(GripperControlMode.FORCE) is 1."""
+        """The member's number as it travels between module and robot: int(GripperControlMode.FORCE) is 1."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `GripperControlMode` member with the same number; False for an int or any other
@@ -321,7 +321,7 @@ class TarselHandType:
     INSPIRE_HAND. The value 1 names no member.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     INSPIRE_HAND: ClassVar[TarselHandType]
@@ -333,7 +333,7 @@ class TarselHandType:
     UNKNOWN: ClassVar[TarselHandType]
     """Hand type not known (-1); sent as -1, the robot decides what it does with it."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(TarselHandType.REVO_HAND) is 3."""
+        """The member's number as it travels between module and robot: int(TarselHandType.REVO_HAND) is 3."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `TarselHandType` member with the same number; False for an int or any other object."""
@@ -351,7 +351,7 @@ class DanceId:
     `Action` in `get_status` for 3 s, and replaces it with a new dance.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     NEW_YEAR: ClassVar[DanceId]
@@ -373,7 +373,7 @@ class DanceId:
     STOP: ClassVar[DanceId]
     """Stop the dance or gesture under way (1000, not 8)."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(DanceId.STOP) is 1000."""
+        """The member's number as it travels between module and robot: int(DanceId.STOP) is 1000."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `DanceId` member with the same number; False for an int or any other object."""
@@ -391,7 +391,7 @@ class WholeBodyDanceId:
     PREPARE or WALKING mode.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     ARBIC_DANCE: ClassVar[WholeBodyDanceId]
@@ -409,7 +409,9 @@ class WholeBodyDanceId:
     ROUNDHOUSE_KICK: ClassVar[WholeBodyDanceId]
     """A roundhouse kick (6)."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(WholeBodyDanceId.MOON_WALK) is 4."""
+        """The member's number as it travels between module and robot: int(WholeBodyDanceId.MOON_WALK) is
+        4.
+        """
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `WholeBodyDanceId` member with the same number; False for an int or any other object."""
@@ -427,7 +429,7 @@ class JointOrder:
     Field of `CustomModel`; sent as its number in `load_custom_trained_traj`.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     MUJOCO: ClassVar[JointOrder]
@@ -435,7 +437,7 @@ class JointOrder:
     ISAAC_LAB: ClassVar[JointOrder]
     """Joints in Isaac Lab's order (1)."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(JointOrder.ISAAC_LAB) is 1."""
+        """The member's number as it travels between module and robot: int(JointOrder.ISAAC_LAB) is 1."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `JointOrder` member with the same number; False for an int or any other object."""
@@ -454,7 +456,7 @@ class BodyControl:
     3 s after the command that starts them.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     UNKNOWN: ClassVar[BodyControl]
@@ -484,7 +486,7 @@ class BodyControl:
     WBC_GAIT: ClassVar[BodyControl]
     """The whole-body-control gait (12), in WALKING mode after `enter_wbc_gait`."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(BodyControl.WBC_GAIT) is 12."""
+        """The member's number as it travels between module and robot: int(BodyControl.WBC_GAIT) is 12."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `BodyControl` member with the same number; False for an int or any other object."""
@@ -498,11 +500,11 @@ class BodyControl:
 class Action:
     """An action the robot is performing, as `GetStatusResponse.current_actions_enum` lists them.
 
-    Several can run at once. The simulator lists gestures and dances for 3 s after their
+    The list can hold several at once. The simulator lists gestures and dances for 3 s after their
     command, and ZERO_TORQUE_DRAG and RECORD_TRAJ for as long as they are switched on.
 
     Members are class attributes; calling the class raises TypeError. int() gives the
-    number sent to the robot; == and != compare members of this enumeration only; members
+    member's number as on the wire; == and != compare members of this enumeration only; members
     are not hashable.
     """
     UNKNOWN: ClassVar[Action]
@@ -538,7 +540,7 @@ class Action:
     RUN_RECORDED_TRAJ: ClassVar[Action]
     """Replaying a recorded trajectory (15), after `replay_trajectory`."""
     def __int__(self) -> int:
-        """The member's number, as sent to and read from the robot: int(Action.HAND_WAVE) is 2."""
+        """The member's number as it travels between module and robot: int(Action.HAND_WAVE) is 2."""
         ...
     def __eq__(self, other: object) -> bool:
         """True for a `Action` member with the same number; False for an int or any other object."""
