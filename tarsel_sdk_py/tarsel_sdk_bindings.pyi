@@ -644,7 +644,7 @@ class GripperCommand:
 class Position:
     """A point or offset: x, y, z.
 
-    Part of `Posture` (end-effector targets) and of `Transform` (answer of
+    Used in `Posture` (end-effector targets) and in `Transform` (answer of
     `get_frame_transform`). Each coordinate is a 32-bit float; units and axes are the robot's.
     The simulator answers in metres, x forward, y left, z up. Fields can be assigned.
     """
@@ -696,7 +696,7 @@ class Position:
 class Orientation:
     """An orientation as roll, pitch and yaw angles.
 
-    Part of `Posture`, the target of end-effector moves. Each angle is a 32-bit float, sent
+    Used in `Posture`, the target of end-effector moves. Each angle is a 32-bit float, sent
     as is; the unit and rotation order are the robot's (the simulator accepts any number and
     does not interpret postures). Fields can be assigned.
     """
@@ -778,19 +778,19 @@ class Posture:
 
 @final
 class Quaternion:
-    """A rotation as a quaternion: vector part x, y, z, then scalar part w.
+    """A rotation as a quaternion: the vector components x, y, z, then the scalar w.
 
-    Part of `Transform`. Each component is a 32-bit float; the identity is (0, 0, 0, 1).
+    Used in `Transform`. Each component is a 32-bit float; the identity is (0, 0, 0, 1).
     Read-only.
     """
     def __init__(self, x: float, y: float, z: float, w: float) -> None:
         """Builds a quaternion; it is not normalised or checked.
 
         Args:
-            x: Vector part, x component.
-            y: Vector part, y component.
-            z: Vector part, z component.
-            w: Scalar part.
+            x: The vector's x component.
+            y: The vector's y component.
+            z: The vector's z component.
+            w: The scalar component.
 
         Each is any real number, rounded to the nearest 32-bit float.
 
@@ -800,19 +800,19 @@ class Quaternion:
         ...
     @property
     def x(self) -> float:
-        """Vector part, x component. A 32-bit float."""
+        """The vector's x component. A 32-bit float."""
         ...
     @property
     def y(self) -> float:
-        """Vector part, y component. A 32-bit float."""
+        """The vector's y component. A 32-bit float."""
         ...
     @property
     def z(self) -> float:
-        """Vector part, z component. A 32-bit float."""
+        """The vector's z component. A 32-bit float."""
         ...
     @property
     def w(self) -> float:
-        """Scalar part; 1 for no rotation. A 32-bit float."""
+        """The scalar component; 1 for no rotation. A 32-bit float."""
         ...
 
 @final
@@ -926,7 +926,7 @@ class DexterousFingerParameter:
 class CustomModelParams:
     """Control parameters of a custom model: action scales and joint gains.
 
-    Part of `CustomModel`. Lists of 64-bit floats, one entry per joint in the model's
+    Used in `CustomModel`. Lists of 64-bit floats, one entry per joint in the model's
     `JointOrder`; their lengths are not checked here, the robot judges them. Read-only.
     """
     def __init__(self, action_scale: Sequence[float], kp: Sequence[float], kd: Sequence[float]) -> None:
@@ -961,7 +961,7 @@ class CustomModelParams:
 class CustomModel:
     """A trained model on the robot: its file, control parameters and joint order.
 
-    Part of `CustomTrainedTraj`. The file path names a file on the robot's computer; the
+    Used in `CustomTrainedTraj`. The file path names a file on the robot's computer; the
     module does not read or check it. Read-only.
     """
     def __init__(self, file_path: str, params: Sequence[CustomModelParams], joint_order: JointOrder) -> None:
