@@ -1,4 +1,28 @@
-"""Typed description of tarsel_sdk_bindings, the Python interface to the Tarsel robot's services."""
+"""Python interface to the Tarsel robot's services.
+
+A program builds client objects and calls their blocking methods: `TarselClient` for the
+robot's body (modes, walking, head, hands, grippers, dances, trajectories, status),
+`AiClient` for AI conversation, `LuiClient` for speech recognition and speech output,
+`VisionClient` for object detection, `LightControlClient` for the LED light and
+`Z2CameraClient` for the camera's mode. Each call is one request to a service running on the
+robot's own computer, carried over DDS (domain 0, loopback 127.0.0.1 only), and returns when
+the service has answered, or raises after 5 s without an answer. A client's first call first
+waits out its start-up wait (`startup_wait_sec`, 3 s unless given). Gripper commands
+(`publish_gripper_command`, `publish_gripper`) are sent one way and get no answer.
+
+The value classes (`Position`, `Posture`, `GripperCommand`, ...) and enumerations
+(`RobotMode`, `Hand`, ...) are plain data: they never talk to the robot. Every value is copied
+when it crosses into or out of the module. Ranges and units are the robot's to judge: the
+module checks only that each argument converts to its type (and that `startup_wait_sec` is
+finite and not negative).
+
+Errors: every failure of a robot call raises `TarselSdkError`, whose message says what went
+wrong (see there). An argument that cannot be converted raises TypeError, ValueError or
+OverflowError before anything is sent.
+
+Without a robot, the simulator `tarsel-sim` answers every service on the same computer; start
+it, then run the program unchanged. Importing the module opens no socket and starts no thread.
+"""
 
 from collections.abc import Sequence
 from typing import ClassVar, final
@@ -52,342 +76,1104 @@ __all__ = [
     "Z2CameraClient",
 ]
 
-class TarselSdkError(Exception): ...
+class TarselSdkError(Exception):
+    """A robot call failed; the message says how.
+
+    Raised by client methods and constructors for every failure after the arguments were
+    converted. The message is the whole information, in families by its prefix:
+
+    - "RPC error: RPC request timed out after 5s": no answer within the call's 5 s (no
+      service is running, or it did not answer in time), e.g. exactly that text.
+    - "RPC error: Request conflicts with current robot state: ...": the robot refused the
+      request in its current state (status 409), e.g. "RPC error: Request conflicts with
+      current robot state: move_robot needs WALKING mode, the robot is in DAMPING mode".
+    - "RPC error: Bad request: ...": the robot could not accept the request (status 400),
+      e.g. "RPC error: Bad request: 'src' UNKNOWN is not a frame of the robot", or the
+      request could not be written ("RPC error: Bad request: Failed to send request: ...").
+    - "RPC error: Request failed with status N: ...": any other refusal with its status and
+      text, e.g. "RPC error: Request failed with status 503: busy". With status 0 the robot
+      answered but the answer could not be read, e.g. "RPC error: Request failed with status
+      0: Failed to deserialize response body: parse error at line 1, column 3: ...".
+    - Other "RPC error: " texts name the robot's remaining refusals: "Internal server
+      error: ..." (500), "Server refused request: ..." (501), "State transition failed: ..."
+      (502), "Request rejected because it is too frequent: ..." (429), and "RPC request
+      timed out after 0ns" when the robot itself reports a time-out (status 100).
+    - "DDS error: ...": the DDS layer failed, e.g. when a client is made: "DDS error: Failed
+      to initialize DDS: Fast DDS would make this participant a client of the discovery
+      server ...".
+    - "Serialization error: ...": a JSON text could not be written or read, e.g. an
+      unreadable answer to `VisionClient.get_detection_object`: "Serialization error:
+      missing field `xmin`".
+
+    Subclass of Exception; it carries the message as its only argument.
+    """
 
 TARSEL_ROBOT_USER_ID: str
+"""The robot user id, the str "TarselRobot"; exported for programs, the module itself never uses it."""
 
 # Enumerations: members are class attributes; instances cannot be created. int() gives a
 # member's value; == and != compare members of one enumeration; members are not hashable.
 
 @final
 class RobotMode:
+    """The robot's overall control mode.
+
+    Set with `TarselClient.change_mode` (or `get_up_with_mode`), read back with
+    `TarselClient.get_mode` and `GetModeResponse.mode_enum`, or in `GetStatusResponse`. Which
+    commands each mode allows is the robot's decision. The simulator requires WALKING for
+    `move_robot`; PREPARE or WALKING for head, hand, end-effector, dance and whole-body-dance
+    commands; SOCCER or WALKING for `shoot`; in another mode it refuses them with status 409.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     UNKNOWN: ClassVar[RobotMode]
+    """Mode not known (-1).
+
+    Only a reading: the simulator refuses it as a target with status 400 ("'mode' UNKNOWN cannot be
+    entered").
+    """
     DAMPING: ClassVar[RobotMode]
+    """Damping mode (0).
+
+    The simulator starts in it and `lie_down` leaves it there; walking, head, hand and dance commands
+    are refused in it.
+    """
     PREPARE: ClassVar[RobotMode]
+    """Prepare mode (1): standing, not walking.
+
+    `get_up` enters it in the simulator; head, hand and dance commands are accepted, `move_robot` is
+    not.
+    """
     WALKING: ClassVar[RobotMode]
+    """Walking mode (2): `move_robot` velocities are followed.
+
+    Body control HUMANLIKE_GAIT, or WBC_GAIT after `enter_wbc_gait`.
+    """
     CUSTOM: ClassVar[RobotMode]
+    """Custom mode (3): body control CUSTOM. What the robot runs in it is the robot's."""
     SOCCER: ClassVar[RobotMode]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Soccer mode (4): body control SOCCER_GAIT; `shoot` is accepted in it."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(RobotMode.WALKING) is 2."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `RobotMode` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `RobotMode` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class Hand:
+    """Which of the robot's two hands a command addresses.
+
+    Used by grippers, dexterous hands and end-effector moves.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     LEFT: ClassVar[Hand]
+    """The robot's left hand (0)."""
     RIGHT: ClassVar[Hand]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """The robot's right hand (1)."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(Hand.RIGHT) is 1."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `Hand` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `Hand` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class GripperMode:
+    """How a one-way `GripperCommand` reads its `motion_param`.
+
+    The gripper message gets `motion_param` as its position field (force 0) in POSITION mode,
+    or as its force field (position 0) in FORCE mode. Not interchangeable with
+    `GripperControlMode`, which `TarselClient.control_gripper` takes.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     POSITION: ClassVar[GripperMode]
+    """Position mode (0): `motion_param` is the target position; `GripperCommand.open` sends 0, `close`
+    1000.
+    """
     FORCE: ClassVar[GripperMode]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Force mode (1): `motion_param` is the grip force, as `GripperCommand.grasp` sends it."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(GripperMode.FORCE) is 1."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `GripperMode` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `GripperMode` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class HandAction:
+    """The opening or closing step of a hand gesture.
+
+    Argument of `TarselClient.wave_hand` (always sent for the right hand) and
+    `TarselClient.handshake`. What each step looks like on the robot is the robot's.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     OPEN: ClassVar[HandAction]
+    """Open (0)."""
     CLOSE: ClassVar[HandAction]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Close (1)."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(HandAction.CLOSE) is 1."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `HandAction` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `HandAction` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class Frame:
+    """A coordinate frame of the robot, for `TarselClient.get_frame_transform`.
+
+    In the simulator x points forward, y to the left and z up; the feet stay where odometry
+    started, so walking shows between a foot and the body. On the robot, axes and origins are
+    the robot's.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     UNKNOWN: ClassVar[Frame]
+    """No frame (-1).
+
+    The simulator refuses it with status 400 ("'src' UNKNOWN is not a frame of the robot").
+    """
     BODY: ClassVar[Frame]
+    """The body frame (0); 0.9 m above the feet in the simulator."""
     HEAD: ClassVar[Frame]
+    """The head frame (1); turns with `rotate_head`."""
     LEFT_HAND: ClassVar[Frame]
+    """The left hand's frame (2)."""
     RIGHT_HAND: ClassVar[Frame]
+    """The right hand's frame (3)."""
     LEFT_FOOT: ClassVar[Frame]
+    """The left foot's frame (4)."""
     RIGHT_FOOT: ClassVar[Frame]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """The right foot's frame (5)."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(Frame.HEAD) is 1."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `Frame` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `Frame` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class GripperControlMode:
+    """How `TarselClient.control_gripper` reads its `GripperMotionParameter`.
+
+    Not interchangeable with `GripperMode`, which one-way `GripperCommand` objects take.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     POSITION: ClassVar[GripperControlMode]
+    """Position mode (0): the parameter is read as a target `position`."""
     FORCE: ClassVar[GripperControlMode]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Force mode (1): the parameter is read as a grip `force`."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(GripperControlMode.FORCE) is 1."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `GripperControlMode` member with the same number; False for an int or any other
+        object.
+        """
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `GripperControlMode` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class TarselHandType:
+    """The kind of dexterous hand fitted, named after the hand makers' products.
+
+    Argument of `TarselClient.control_dexterous_hand`; `control_dexterous_hand_default` sends
+    INSPIRE_HAND. The value 1 names no member.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     INSPIRE_HAND: ClassVar[TarselHandType]
+    """An Inspire dexterous hand (0); the default hand type."""
     INSPIRE_TOUCH_HAND: ClassVar[TarselHandType]
+    """An Inspire hand with touch sensing (2)."""
     REVO_HAND: ClassVar[TarselHandType]
+    """A Revo dexterous hand (3)."""
     UNKNOWN: ClassVar[TarselHandType]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Hand type not known (-1); sent as -1, the robot decides what it does with it."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(TarselHandType.REVO_HAND) is 3."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `TarselHandType` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `TarselHandType` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class DanceId:
+    """An upper-body dance or gesture for `TarselClient.dance`.
+
+    The simulator accepts dances in PREPARE or WALKING mode, shows the running one as an
+    `Action` in `get_status` for 3 s, and replaces it with a new dance.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     NEW_YEAR: ClassVar[DanceId]
+    """The New Year dance (0); shows as `Action.DANCE_NEW_YEAR`."""
     NEZHA: ClassVar[DanceId]
+    """The Nezha dance (1); shows as `Action.DANCE_NEZHA`."""
     TOWARDS_FUTURE: ClassVar[DanceId]
+    """The Towards Future dance (2); shows as `Action.DANCE_TOWARDS_FUTURE`."""
     DABBING_GESTURE: ClassVar[DanceId]
+    """The dabbing gesture (3); shows as `Action.GESTURE_DABBING`."""
     ULTRAMAN_GESTURE: ClassVar[DanceId]
+    """The Ultraman gesture (4); shows as `Action.GESTURE_ULTRAMAN`."""
     RESPECT_GESTURE: ClassVar[DanceId]
+    """The respect gesture (5); shows as `Action.GESTURE_RESPECT`."""
     CHEERING_GESTURE: ClassVar[DanceId]
+    """The cheering gesture (6); shows as `Action.GESTURE_CHEER`."""
     LUCKY_CAT_GESTURE: ClassVar[DanceId]
+    """The lucky-cat gesture (7); shows as `Action.GESTURE_LUCKY_CAT`."""
     STOP: ClassVar[DanceId]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Stop the dance or gesture under way (1000, not 8)."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(DanceId.STOP) is 1000."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `DanceId` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `DanceId` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class WholeBodyDanceId:
+    """A whole-body dance or kick for `TarselClient.whole_body_dance`.
+
+    While one runs, the simulator reports body control WHOLE_BODY_DANCE for 3 s; it requires
+    PREPARE or WALKING mode.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     ARBIC_DANCE: ClassVar[WholeBodyDanceId]
+    """The Arabic dance (0)."""
     SOLEN_DANCE_1: ClassVar[WholeBodyDanceId]
+    """Solen dance number 1 (1)."""
     SOLEN_DANCE_2: ClassVar[WholeBodyDanceId]
+    """Solen dance number 2 (2)."""
     SOLEN_DANCE_3: ClassVar[WholeBodyDanceId]
+    """Solen dance number 3 (3)."""
     MOON_WALK: ClassVar[WholeBodyDanceId]
+    """The moonwalk (4)."""
     BOXING_STYLE_KICK: ClassVar[WholeBodyDanceId]
+    """A boxing-style kick (5)."""
     ROUNDHOUSE_KICK: ClassVar[WholeBodyDanceId]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """A roundhouse kick (6)."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(WholeBodyDanceId.MOON_WALK) is
+        4.
+        """
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `WholeBodyDanceId` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `WholeBodyDanceId` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class JointOrder:
+    """The joint order a custom model's parameter lists follow, named after the simulators whose
+    order it is.
+
+    Field of `CustomModel`; sent as its number in `load_custom_trained_traj`.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     MUJOCO: ClassVar[JointOrder]
+    """Joints in MuJoCo's order (0)."""
     ISAAC_LAB: ClassVar[JointOrder]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Joints in Isaac Lab's order (1)."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(JointOrder.ISAAC_LAB) is 1."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `JointOrder` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `JointOrder` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class BodyControl:
+    """Which body controller is active, as `GetStatusResponse.current_body_control_enum` gives it.
+
+    The simulator derives it from the mode (DAMPING, PREPARE, HUMANLIKE_GAIT or WBC_GAIT in
+    WALKING, CUSTOM, SOCCER_GAIT) and shows GET_UP, PRONE_BODY, WHOLE_BODY_DANCE or SHOOT for
+    3 s after the command that starts them.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     UNKNOWN: ClassVar[BodyControl]
+    """Controller not known (0)."""
     DAMPING: ClassVar[BodyControl]
+    """The damping controller (1), in DAMPING mode."""
     PREPARE: ClassVar[BodyControl]
+    """The prepare (standing) controller (2), in PREPARE mode."""
     HUMANLIKE_GAIT: ClassVar[BodyControl]
+    """The humanlike walking gait (3), in WALKING mode."""
     PRONE_BODY: ClassVar[BodyControl]
+    """Lying down (4), after `lie_down`."""
     SOCCER_GAIT: ClassVar[BodyControl]
+    """The soccer gait (5), in SOCCER mode."""
     CUSTOM: ClassVar[BodyControl]
+    """A custom controller (6), in CUSTOM mode."""
     GET_UP: ClassVar[BodyControl]
+    """Getting up (7), after `get_up` or `get_up_with_mode`."""
     WHOLE_BODY_DANCE: ClassVar[BodyControl]
+    """A whole-body dance (8), after `whole_body_dance`."""
     SHOOT: ClassVar[BodyControl]
+    """Shooting a ball (9), after `shoot`."""
     INSIDE_FOOT: ClassVar[BodyControl]
+    """An inside-foot kick (10). The simulator never reports it."""
     GOALIE: ClassVar[BodyControl]
+    """The goalkeeper controller (11). The simulator never reports it."""
     WBC_GAIT: ClassVar[BodyControl]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """The whole-body-control gait (12), in WALKING mode after `enter_wbc_gait`."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(BodyControl.WBC_GAIT) is 12."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `BodyControl` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `BodyControl` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 @final
 class Action:
+    """An action the robot is performing, as `GetStatusResponse.current_actions_enum` lists them.
+
+    The list can hold several at once. The simulator lists gestures and dances for 3 s after their
+    command, and ZERO_TORQUE_DRAG and RECORD_TRAJ for as long as they are switched on.
+
+    Members are class attributes; calling the class raises TypeError. int() gives the
+    member's number as on the wire; == and != compare members of this enumeration only; members
+    are not hashable.
+    """
     UNKNOWN: ClassVar[Action]
+    """Action not known (0)."""
     HAND_SHAKE: ClassVar[Action]
+    """A handshake (1), after `handshake`."""
     HAND_WAVE: ClassVar[Action]
+    """A hand wave (2), after `wave_hand`."""
     HAND_CONTROL: ClassVar[Action]
+    """An end-effector move (3), after the `move_hand_end_effector` forms or `move_dual_hand_end_effector`."""
     DANCE_NEW_YEAR: ClassVar[Action]
+    """The New Year dance (4), `DanceId.NEW_YEAR`."""
     DANCE_NEZHA: ClassVar[Action]
+    """The Nezha dance (5), `DanceId.NEZHA`."""
     DANCE_TOWARDS_FUTURE: ClassVar[Action]
+    """The Towards Future dance (6), `DanceId.TOWARDS_FUTURE`."""
     GESTURE_DABBING: ClassVar[Action]
+    """The dabbing gesture (7), `DanceId.DABBING_GESTURE`."""
     GESTURE_ULTRAMAN: ClassVar[Action]
+    """The Ultraman gesture (8), `DanceId.ULTRAMAN_GESTURE`."""
     GESTURE_RESPECT: ClassVar[Action]
+    """The respect gesture (9), `DanceId.RESPECT_GESTURE`."""
     GESTURE_CHEER: ClassVar[Action]
+    """The cheering gesture (10), `DanceId.CHEERING_GESTURE`."""
     GESTURE_LUCKY_CAT: ClassVar[Action]
+    """The lucky-cat gesture (11), `DanceId.LUCKY_CAT_GESTURE`."""
     GESTURE_BOXING: ClassVar[Action]
+    """A boxing gesture (12). No `DanceId` starts it; the simulator never reports it."""
     ZERO_TORQUE_DRAG: ClassVar[Action]
+    """Zero-torque drag (13): on while `zero_torque_drag(True)` is in force."""
     RECORD_TRAJ: ClassVar[Action]
+    """Recording a trajectory (14): on while `record_trajectory(True)` is in force."""
     RUN_RECORDED_TRAJ: ClassVar[Action]
-    def __int__(self) -> int: ...
-    def __eq__(self, other: object) -> bool: ...
-    def __ne__(self, other: object) -> bool: ...
+    """Replaying a recorded trajectory (15), after `replay_trajectory`."""
+    def __int__(self) -> int:
+        """The member's number as it travels between module and robot: int(Action.HAND_WAVE) is 2."""
+        ...
+    def __eq__(self, other: object) -> bool:
+        """True for a `Action` member with the same number; False for an int or any other object."""
+        ...
+    def __ne__(self, other: object) -> bool:
+        """The negation of ==: True for anything but a `Action` member with the same number."""
+        ...
     __hash__: ClassVar[None]  # type: ignore[assignment]
 
 # Value classes: each holds a copy of its fields; properties return new objects.
 
 @final
 class GripperCommand:
-    def __init__(self, hand: Hand, mode: GripperMode, motion_param: int, speed: int | None) -> None: ...
+    """A one-way gripper command, sent with `TarselClient.publish_gripper_command`.
+
+    Published on "rt/gripper_control" without an answer: the robot neither confirms nor
+    refuses it. In POSITION mode `motion_param` is sent as the target position (force 0), in
+    FORCE mode as the force (position 0). Ranges and units of position, force and speed are
+    the gripper's: `open` uses position 0, `close` position 1000, `grasp` a force of 50 to
+    1000, all with speed 500. Read-only.
+    """
+    def __init__(self, hand: Hand, mode: GripperMode, motion_param: int, speed: int | None) -> None:
+        """Builds a command from its fields; nothing is sent.
+
+        Args:
+            hand: Which gripper, `Hand.LEFT` or `Hand.RIGHT`.
+            mode: Whether `motion_param` is a position or a force (`GripperMode`).
+            motion_param: Target position or force, by `mode`; 0 to 65535, sent as is.
+            speed: Motion speed, 0 to 65535, sent as is; None means 500.
+
+        Raises:
+            TypeError: An argument of the wrong type, e.g. an int for `hand` ("argument 'hand':
+                'int' object cannot be converted to 'Hand'") or a `GripperControlMode` for `mode`.
+            OverflowError: `motion_param` or `speed` outside 0 to 65535 ("out of range integral
+                type conversion attempted").
+        """
+        ...
     @property
-    def hand(self) -> Hand: ...
+    def hand(self) -> Hand:
+        """Which gripper the command is for."""
+        ...
     @property
-    def mode(self) -> GripperMode: ...
+    def mode(self) -> GripperMode:
+        """Whether `motion_param` is a position or a force."""
+        ...
     @property
-    def motion_param(self) -> int: ...
+    def motion_param(self) -> int:
+        """Target position or force, by `mode` (0 to 65535; unit the gripper's)."""
+        ...
     @property
-    def speed(self) -> int: ...
+    def speed(self) -> int:
+        """Motion speed (0 to 65535; unit the gripper's); 500 when built with None."""
+        ...
     @staticmethod
-    def open(hand: Hand) -> GripperCommand: ...
+    def open(hand: Hand) -> GripperCommand:
+        """A command that opens the gripper: POSITION mode, position 0, speed 500.
+
+        Args:
+            hand: Which gripper.
+
+        Returns:
+            A new command; nothing is sent until `publish_gripper_command`.
+
+        Raises:
+            TypeError: `hand` is not a `Hand` member.
+        """
+        ...
     @staticmethod
-    def close(hand: Hand) -> GripperCommand: ...
+    def close(hand: Hand) -> GripperCommand:
+        """A command that closes the gripper: POSITION mode, position 1000, speed 500.
+
+        Args:
+            hand: Which gripper.
+
+        Returns:
+            A new command; nothing is sent until `publish_gripper_command`.
+
+        Raises:
+            TypeError: `hand` is not a `Hand` member.
+        """
+        ...
     @staticmethod
-    def grasp(hand: Hand, force: int) -> GripperCommand: ...
+    def grasp(hand: Hand, force: int) -> GripperCommand:
+        """A command that grips with a force: FORCE mode, speed 500.
+
+        Args:
+            hand: Which gripper.
+            force: Grip force, clamped to 50 to 1000 (10 becomes 50, 5000 becomes 1000); unit
+                the gripper's.
+
+        Returns:
+            A new command; nothing is sent until `publish_gripper_command`.
+
+        Raises:
+            TypeError: `hand` is not a `Hand` member or `force` is not an int.
+            OverflowError: `force` outside 0 to 65535, e.g. -1, before clamping.
+        """
+        ...
 
 @final
 class Position:
-    def __init__(self, x: float, y: float, z: float) -> None: ...
+    """A point or offset: x, y, z.
+
+    Used in `Posture` (end-effector targets) and in `Transform` (answer of
+    `get_frame_transform`). Each coordinate is a 32-bit float; units and axes are the robot's.
+    The simulator answers in metres, x forward, y left, z up. Fields can be assigned.
+    """
+    def __init__(self, x: float, y: float, z: float) -> None:
+        """Builds a position; nothing is checked beyond the conversion.
+
+        Args:
+            x: First coordinate (metres in the simulator).
+            y: Second coordinate (metres in the simulator).
+            z: Third coordinate (metres in the simulator).
+
+        Each is any real number (int, float, bool), rounded to the nearest 32-bit float;
+        magnitudes beyond the 32-bit range become infinities.
+
+        Raises:
+            TypeError: A coordinate that is not a real number ("argument 'x': must be real
+                number, not str").
+        """
+        ...
     @property
-    def x(self) -> float: ...
+    def x(self) -> float:
+        """The x coordinate (forward in the simulator; metres there).
+
+        Stored as a 32-bit float, so 0.1 reads back as 0.10000000149011612.
+        """
+        ...
     @x.setter
     def x(self, value: float) -> None: ...
     @property
-    def y(self) -> float: ...
+    def y(self) -> float:
+        """The y coordinate (left in the simulator; metres there).
+
+        Stored as a 32-bit float, so 0.1 reads back as 0.10000000149011612.
+        """
+        ...
     @y.setter
     def y(self, value: float) -> None: ...
     @property
-    def z(self) -> float: ...
+    def z(self) -> float:
+        """The z coordinate (up in the simulator; metres there).
+
+        Stored as a 32-bit float, so 0.1 reads back as 0.10000000149011612.
+        """
+        ...
     @z.setter
     def z(self, value: float) -> None: ...
 
 @final
 class Orientation:
-    def __init__(self, roll: float, pitch: float, yaw: float) -> None: ...
+    """An orientation as roll, pitch and yaw angles.
+
+    Used in `Posture`, the target of end-effector moves. Each angle is a 32-bit float, sent
+    as is; the unit and rotation order are the robot's (the simulator accepts any number and
+    does not interpret postures). Fields can be assigned.
+    """
+    def __init__(self, roll: float, pitch: float, yaw: float) -> None:
+        """Builds an orientation; nothing is checked beyond the conversion.
+
+        Args:
+            roll: Rotation about the forward axis; unit the robot's.
+            pitch: Rotation about the sideways axis; unit the robot's.
+            yaw: Rotation about the vertical axis; unit the robot's.
+
+        Each is any real number, rounded to the nearest 32-bit float.
+
+        Raises:
+            TypeError: An angle that is not a real number ("argument 'roll': must be real
+                number, not str").
+        """
+        ...
     @property
-    def roll(self) -> float: ...
+    def roll(self) -> float:
+        """Rotation about the forward axis; unit the robot's.
+
+        Stored as a 32-bit float, so 0.1 reads back as 0.10000000149011612.
+        """
+        ...
     @roll.setter
     def roll(self, value: float) -> None: ...
     @property
-    def pitch(self) -> float: ...
+    def pitch(self) -> float:
+        """Rotation about the sideways axis; unit the robot's.
+
+        Stored as a 32-bit float, so 0.1 reads back as 0.10000000149011612.
+        """
+        ...
     @pitch.setter
     def pitch(self, value: float) -> None: ...
     @property
-    def yaw(self) -> float: ...
+    def yaw(self) -> float:
+        """Rotation about the vertical axis; unit the robot's.
+
+        Stored as a 32-bit float, so 0.1 reads back as 0.10000000149011612.
+        """
+        ...
     @yaw.setter
     def yaw(self, value: float) -> None: ...
 
 @final
 class Posture:
-    def __init__(self, position: Position, orientation: Orientation) -> None: ...
+    """A hand target: a `Position` and an `Orientation`.
+
+    Argument of the `move_hand_end_effector` forms and `move_dual_hand_end_effector`. The
+    posture holds copies: reading `position` gives a new `Position` each time, so changing
+    it does not change the posture; assign a whole `Position` or `Orientation` instead.
+    """
+    def __init__(self, position: Position, orientation: Orientation) -> None:
+        """Builds a posture from copies of its parts.
+
+        Args:
+            position: Where the hand should be.
+            orientation: How the hand should be turned.
+
+        Raises:
+            TypeError: An argument of another class ("argument 'position': 'Orientation' object
+                cannot be converted to 'Position'").
+        """
+        ...
     @property
-    def position(self) -> Position: ...
+    def position(self) -> Position:
+        """A copy of the target position; assign a `Position` to change it."""
+        ...
     @position.setter
     def position(self, value: Position) -> None: ...
     @property
-    def orientation(self) -> Orientation: ...
+    def orientation(self) -> Orientation:
+        """A copy of the target orientation; assign an `Orientation` to change it."""
+        ...
     @orientation.setter
     def orientation(self, value: Orientation) -> None: ...
 
 @final
 class Quaternion:
-    def __init__(self, x: float, y: float, z: float, w: float) -> None: ...
+    """A rotation as a quaternion: the vector components x, y, z, then the scalar w.
+
+    Used in `Transform`. Each component is a 32-bit float; the identity is (0, 0, 0, 1).
+    Read-only.
+    """
+    def __init__(self, x: float, y: float, z: float, w: float) -> None:
+        """Builds a quaternion; it is not normalised or checked.
+
+        Args:
+            x: The vector's x component.
+            y: The vector's y component.
+            z: The vector's z component.
+            w: The scalar component.
+
+        Each is any real number, rounded to the nearest 32-bit float.
+
+        Raises:
+            TypeError: A component that is not a real number.
+        """
+        ...
     @property
-    def x(self) -> float: ...
+    def x(self) -> float:
+        """The vector's x component. A 32-bit float."""
+        ...
     @property
-    def y(self) -> float: ...
+    def y(self) -> float:
+        """The vector's y component. A 32-bit float."""
+        ...
     @property
-    def z(self) -> float: ...
+    def z(self) -> float:
+        """The vector's z component. A 32-bit float."""
+        ...
     @property
-    def w(self) -> float: ...
+    def w(self) -> float:
+        """The scalar component; 1 for no rotation. A 32-bit float."""
+        ...
 
 @final
 class Transform:
-    def __init__(self, position: Position, orientation: Quaternion) -> None: ...
+    """Where one frame is relative to another: a `Position` and a `Quaternion`.
+
+    What `TarselClient.get_frame_transform(src, dst)` returns. In the simulator it is the pose
+    of `dst` in `src`'s frame, in metres: `get_frame_transform(Frame.BODY, Frame.HEAD)` gives
+    position (0, 0, 0.45) with the identity rotation. Read-only.
+    """
+    def __init__(self, position: Position, orientation: Quaternion) -> None:
+        """Builds a transform from copies of its parts.
+
+        Args:
+            position: The translation.
+            orientation: The rotation.
+
+        Raises:
+            TypeError: An argument of another class ("argument 'orientation': 'Orientation'
+                object cannot be converted to 'Quaternion'").
+        """
+        ...
     @property
-    def position(self) -> Position: ...
+    def position(self) -> Position:
+        """A copy of the translation (metres in the simulator)."""
+        ...
     @property
-    def orientation(self) -> Quaternion: ...
+    def orientation(self) -> Quaternion:
+        """A copy of the rotation."""
+        ...
 
 @final
 class GripperMotionParameter:
-    def __init__(self, position: int, force: int, speed: int) -> None: ...
+    """Target of `TarselClient.control_gripper`: position, force and speed.
+
+    Which of position and force counts is chosen by the `GripperControlMode` passed with it.
+    The numbers are sent as is; their ranges and units are the gripper's. Read-only.
+    """
+    def __init__(self, position: int, force: int, speed: int) -> None:
+        """Builds the parameter; nothing is checked beyond the conversion.
+
+        Args:
+            position: Target position; unit the gripper's.
+            force: Grip force; unit the gripper's.
+            speed: Motion speed; unit the gripper's.
+
+        Each is an int from -2147483648 to 2147483647.
+
+        Raises:
+            TypeError: A value that is not an int, e.g. a float ("argument 'position': 'float'
+                object cannot be interpreted as an integer").
+            OverflowError: A value outside 32 bits ("out of range integral type conversion
+                attempted").
+        """
+        ...
     @property
-    def position(self) -> int: ...
+    def position(self) -> int:
+        """Target position (signed 32-bit; unit the gripper's)."""
+        ...
     @property
-    def force(self) -> int: ...
+    def force(self) -> int:
+        """Grip force (signed 32-bit; unit the gripper's)."""
+        ...
     @property
-    def speed(self) -> int: ...
+    def speed(self) -> int:
+        """Motion speed (signed 32-bit; unit the gripper's)."""
+        ...
 
 @final
 class DexterousFingerParameter:
-    def __init__(self, seq: int, angle: int, force: int, speed: int) -> None: ...
+    """One finger's target for `TarselClient.control_dexterous_hand`.
+
+    A list of these, one per finger, is sent as is; which `seq` names which finger, and the
+    ranges and units of angle, force and speed, are the hand's (`TarselHandType`). Read-only.
+    """
+    def __init__(self, seq: int, angle: int, force: int, speed: int) -> None:
+        """Builds the parameter; nothing is checked beyond the conversion.
+
+        Args:
+            seq: The finger's number; numbering the hand's.
+            angle: Target angle; unit the hand's.
+            force: Force; unit the hand's.
+            speed: Speed; unit the hand's.
+
+        Each is an int from -2147483648 to 2147483647.
+
+        Raises:
+            TypeError: A value that is not an int.
+            OverflowError: A value outside 32 bits ("out of range integral type conversion
+                attempted").
+        """
+        ...
     @property
-    def seq(self) -> int: ...
+    def seq(self) -> int:
+        """The finger's number (signed 32-bit); numbering the hand's."""
+        ...
     @property
-    def angle(self) -> int: ...
+    def angle(self) -> int:
+        """Target angle (signed 32-bit); unit the hand's."""
+        ...
     @property
-    def force(self) -> int: ...
+    def force(self) -> int:
+        """Force (signed 32-bit); unit the hand's."""
+        ...
     @property
-    def speed(self) -> int: ...
+    def speed(self) -> int:
+        """Speed (signed 32-bit); unit the hand's."""
+        ...
 
 @final
 class CustomModelParams:
-    def __init__(self, action_scale: Sequence[float], kp: Sequence[float], kd: Sequence[float]) -> None: ...
+    """Control parameters of a custom model: action scales and joint gains.
+
+    Used in `CustomModel`. Lists of 64-bit floats, one entry per joint in the model's
+    `JointOrder`; their lengths are not checked here, the robot judges them. Read-only.
+    """
+    def __init__(self, action_scale: Sequence[float], kp: Sequence[float], kd: Sequence[float]) -> None:
+        """Builds the parameters from copies of the sequences.
+
+        Args:
+            action_scale: Action scale of each joint.
+            kp: Proportional gain of each joint.
+            kd: Derivative gain of each joint.
+
+        Each is a list or tuple (not a str) of real numbers; ints become floats.
+
+        Raises:
+            TypeError: A str or a non-sequence ("argument 'kp': a str is not accepted as a
+                sequence"), or an element that is not a real number.
+        """
+        ...
     @property
-    def action_scale(self) -> list[float]: ...
+    def action_scale(self) -> list[float]:
+        """A new list of the action scales, one per joint; unit the robot's."""
+        ...
     @property
-    def kp(self) -> list[float]: ...
+    def kp(self) -> list[float]:
+        """A new list of the proportional gains, one per joint; unit the robot's."""
+        ...
     @property
-    def kd(self) -> list[float]: ...
+    def kd(self) -> list[float]:
+        """A new list of the derivative gains, one per joint; unit the robot's."""
+        ...
 
 @final
 class CustomModel:
-    def __init__(self, file_path: str, params: Sequence[CustomModelParams], joint_order: JointOrder) -> None: ...
+    """A trained model on the robot: its file, control parameters and joint order.
+
+    Used in `CustomTrainedTraj`. The file path names a file on the robot's computer; the
+    module does not read or check it. Read-only.
+    """
+    def __init__(self, file_path: str, params: Sequence[CustomModelParams], joint_order: JointOrder) -> None:
+        """Builds the model description from copies of its parts.
+
+        Args:
+            file_path: Path of the model file on the robot's computer.
+            params: Control parameters, a list or tuple of `CustomModelParams`.
+            joint_order: The joint order the parameters follow.
+
+        Raises:
+            TypeError: An argument of the wrong type, e.g. an int in `params` ("argument
+                'params': 'int' object cannot be converted to 'CustomModelParams'").
+        """
+        ...
     @property
-    def file_path(self) -> str: ...
+    def file_path(self) -> str:
+        """Path of the model file on the robot's computer."""
+        ...
     @property
-    def params(self) -> list[CustomModelParams]: ...
+    def params(self) -> list[CustomModelParams]:
+        """A new list of copies of the control parameters."""
+        ...
     @property
-    def joint_order(self) -> JointOrder: ...
+    def joint_order(self) -> JointOrder:
+        """The joint order the parameter lists follow."""
+        ...
 
 @final
 class CustomTrainedTraj:
-    def __init__(self, traj_file_path: str, model: CustomModel) -> None: ...
+    """A trained trajectory with the model that plays it.
+
+    Argument of `TarselClient.load_custom_trained_traj`, which answers with the trajectory's
+    id. Both paths name files on the robot's computer; the simulator refuses a trajectory path
+    longer than 4096 bytes with status 400. Read-only.
+    """
+    def __init__(self, traj_file_path: str, model: CustomModel) -> None:
+        """Builds the trajectory description from a copy of the model.
+
+        Args:
+            traj_file_path: Path of the trajectory file on the robot's computer.
+            model: The model that plays it.
+
+        Raises:
+            TypeError: An argument of the wrong type ("argument 'model': 'int' object cannot be
+                converted to 'CustomModel'").
+        """
+        ...
     @property
-    def traj_file_path(self) -> str: ...
+    def traj_file_path(self) -> str:
+        """Path of the trajectory file on the robot's computer."""
+        ...
     @property
-    def model(self) -> CustomModel: ...
+    def model(self) -> CustomModel:
+        """A copy of the model that plays the trajectory."""
+        ...
 
 @final
 class GetModeResponse:
-    def __init__(self, mode: int) -> None: ...
+    """The robot's answer to `TarselClient.get_mode`.
+
+    Holds the mode number as received, even one that names no `RobotMode`; `mode_enum`
+    converts it. Read-only.
+    """
+    def __init__(self, mode: int) -> None:
+        """Builds an answer, e.g. for tests; the robot's answers come from `get_mode`.
+
+        Args:
+            mode: The mode number, a signed 32-bit int (not a `RobotMode` member); any value is
+                kept.
+
+        Raises:
+            TypeError: `mode` is not an int, e.g. a `RobotMode` member ("argument 'mode':
+                'tarsel_sdk_bindings.RobotMode' object cannot be interpreted as an integer").
+            OverflowError: `mode` outside 32 bits ("out of range integral type conversion
+                attempted").
+        """
+        ...
     @property
-    def mode(self) -> int: ...
-    def mode_enum(self) -> RobotMode | None: ...
+    def mode(self) -> int:
+        """The mode number as the robot sent it (`RobotMode` values are -1 to 4)."""
+        ...
+    def mode_enum(self) -> RobotMode | None:
+        """The mode as a `RobotMode` member.
+
+        Returns:
+            The member whose number is `mode`, or None when `mode` is outside -1 to 4.
+        """
+        ...
 
 @final
 class GetStatusResponse:
-    def __init__(self, current_mode: int, current_body_control: int, current_actions: Sequence[int]) -> None: ...
+    """The robot's answer to `TarselClient.get_status`: mode, body controller and actions.
+
+    Holds the numbers as received, unknown ones included; the `*_enum` methods convert them.
+    Read-only.
+    """
+    def __init__(self, current_mode: int, current_body_control: int, current_actions: Sequence[int]) -> None:
+        """Builds an answer, e.g. for tests; the robot's answers come from `get_status`.
+
+        Args:
+            current_mode: The `RobotMode` number, a signed 32-bit int; any value is kept.
+            current_body_control: The `BodyControl` number, a signed 32-bit int.
+            current_actions: `Action` numbers, a list or tuple of signed 32-bit ints.
+
+        Raises:
+            TypeError: A value that is not an int (enumeration members included) or a
+                `current_actions` that is a str or not a sequence.
+            OverflowError: A number outside 32 bits.
+        """
+        ...
     @property
-    def current_mode(self) -> int: ...
+    def current_mode(self) -> int:
+        """The mode number as the robot sent it (`RobotMode` values are -1 to 4)."""
+        ...
     @property
-    def current_body_control(self) -> int: ...
+    def current_body_control(self) -> int:
+        """The body-controller number as sent (`BodyControl` values are 0 to 12)."""
+        ...
     @property
-    def current_actions(self) -> list[int]: ...
-    def current_mode_enum(self) -> RobotMode | None: ...
-    def current_body_control_enum(self) -> BodyControl | None: ...
-    def current_actions_enum(self) -> list[Action]: ...
+    def current_actions(self) -> list[int]:
+        """A new list of the action numbers as sent, in order (`Action` values are 0 to 15)."""
+        ...
+    def current_mode_enum(self) -> RobotMode | None:
+        """The mode as a `RobotMode` member.
+
+        Returns:
+            The member whose number is `current_mode`, or None when it is outside -1 to 4.
+        """
+        ...
+    def current_body_control_enum(self) -> BodyControl | None:
+        """The body controller as a `BodyControl` member.
+
+        Returns:
+            The member whose number is `current_body_control`, or None when it is outside 0 to
+            12.
+        """
+        ...
+    def current_actions_enum(self) -> list[Action]:
+        """The actions as `Action` members.
+
+        Returns:
+            A new list with one member per value of `current_actions` from 0 to 15, in order;
+            other values are left out: [2, -1, 16, 15, 2] gives [HAND_WAVE, RUN_RECORDED_TRAJ,
+            HAND_WAVE].
+        """
+        ...
 
 @final
 class GetRobotInfoResponse:
-    def __init__(self, name: str, nickname: str, version: str, model: str, serial_number: str) -> None: ...
+    """The robot's answer to `TarselClient.get_robot_info`: who the robot is.
+
+    All fields are the robot's own text, kept as received; the simulator answers name
+    "tarsel-sim", version "sim-0.1.0", serial number "SIM-0001". Read-only.
+    """
+    def __init__(self, name: str, nickname: str, version: str, model: str, serial_number: str) -> None:
+        """Builds an answer, e.g. for tests; the robot's answers come from `get_robot_info`.
+
+        Args:
+            name: The robot's name.
+            nickname: The robot's nickname.
+            version: The robot's version text.
+            model: The robot's model.
+            serial_number: The robot's serial number.
+
+        Raises:
+            TypeError: A value that is not a str.
+        """
+        ...
     @property
-    def name(self) -> str: ...
+    def name(self) -> str:
+        """The robot's name, e.g. "tarsel-sim" from the simulator."""
+        ...
     @property
-    def nickname(self) -> str: ...
+    def nickname(self) -> str:
+        """The robot's nickname, e.g. "simulated robot" from the simulator."""
+        ...
     @property
-    def version(self) -> str: ...
+    def version(self) -> str:
+        """The robot's version text, e.g. "sim-0.1.0" from the simulator."""
+        ...
     @property
-    def model(self) -> str: ...
+    def model(self) -> str:
+        """The robot's model name, e.g. "TARSEL-SIM" from the simulator."""
+        ...
     @property
-    def serial_number(self) -> str: ...
+    def serial_number(self) -> str:
+        """The robot's serial number, e.g. "SIM-0001" from the simulator."""
+        ...
 
 @final
 class LoadCustomTrainedTrajResponse:
-    def __init__(self, tid: str) -> None: ...
+    """The robot's answer to `TarselClient.load_custom_trained_traj`.
+
+    Its `tid` is what `activate_custom_trained_traj` and `unload_custom_trained_traj` take.
+    Read-only.
+    """
+    def __init__(self, tid: str) -> None:
+        """Builds an answer, e.g. for tests; the robot's answers come from `load_custom_trained_traj`.
+
+        Args:
+            tid: The trajectory id.
+
+        Raises:
+            TypeError: `tid` is not a str ("argument 'tid': 'int' object cannot be converted to
+                'str'").
+        """
+        ...
     @property
-    def tid(self) -> str: ...
+    def tid(self) -> str:
+        """The id the robot gave the loaded trajectory, e.g. "traj-1" from the simulator."""
+        ...
 
 @final
 class TarselClient:
