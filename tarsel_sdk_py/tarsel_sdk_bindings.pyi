@@ -517,17 +517,17 @@ class TarselClient:
 
         Raises:
             TarselSdkError: the robot refused, did not answer, or sent an unreadable answer, e.g. "RPC
-                error: Internal server error: {\"status\":500}" (a refusal with a blank body shows its
+                error: Internal server error: {"status":500}" (a refusal with a blank body shows its
                 header).
         """
         ...
     def move_robot(self, vx: float, vy: float, vyaw: float) -> None:
         """Sets the robot's walking velocity.
 
-        The robot walks at this velocity until told otherwise; 0, 0, 0 stops it. The simulator requires
-        WALKING mode, keeps the velocity until the next move_robot or mode change, reads vx (forward) and vy
-        (to the left) in m/s and vyaw (counter-clockwise) in rad/s, and refuses a magnitude above 1000; on
-        the robot, the robot decides the units and limits.
+        Asks the robot to walk at this velocity. The simulator requires WALKING mode, keeps the velocity
+        until the next move_robot or mode change (0, 0, 0 stops), reads vx (forward) and vy (to the left) in
+        m/s and vyaw (counter-clockwise) in rad/s, and refuses a magnitude above 1000; on the robot, the
+        robot decides the units and limits.
 
         Args:
             vx: forward velocity. Rounded to a 32-bit float; a value beyond that range, NaN or infinity is
@@ -548,8 +548,8 @@ class TarselClient:
         robot, the robot decides the units and the range.
 
         Args:
-            pitch: head pitch (nodding). Rounded to a 32-bit float; NaN or infinity is sent as null, which
-                the simulator refuses.
+            pitch: head pitch (nodding). Rounded to a 32-bit float; a value beyond that range, NaN or
+                infinity is sent as null, which the simulator refuses.
             yaw: head yaw (turning left or right), converted like pitch.
 
         Raises:
@@ -979,7 +979,7 @@ class TarselClient:
 
         Args:
             traj: the trajectory file and its model, copied when the call starts and sent whole (NaN or
-                infinite gains as null).
+                infinite numbers as null).
 
         Returns:
             The identifier ``tid`` the robot gave the loaded trajectory (the simulator: "traj-1", "traj-2",
@@ -989,7 +989,7 @@ class TarselClient:
             TypeError: traj is not a CustomTrainedTraj.
             UnicodeEncodeError: a path in traj holds a lone surrogate.
             TarselSdkError: the robot refused, did not answer, or sent an unreadable answer, e.g. "RPC error:
-                RPC request timed out after 0ns".
+                RPC request timed out after 5s".
         """
         ...
     def activate_custom_trained_traj(self, tid: str) -> None:
@@ -1034,7 +1034,8 @@ class TarselClient:
     def exit_wbc_gait(self) -> None:
         """Leaves the WBC gait for the robot's normal walking gait.
 
-        The simulator accepts it in any mode, also when the gait is not on.
+        The simulator accepts it in any mode, also when the gait is not on, and then shows HUMANLIKE_GAIT as
+        body controller in WALKING mode.
 
         Raises:
             TarselSdkError: the robot refused or did not answer, e.g. "RPC error: RPC request timed out after
@@ -1109,7 +1110,7 @@ class TarselClient:
             mode: POSITION: motion_param is a target position; FORCE: it is a force.
             motion_param: 0..65535, sent as is (GripperCommand.open uses 0 and close 1000); units are the
                 robot's.
-            speed: 0..65535, sent as is; None sends 500. Required, None included.
+            speed: 0..65535, sent as is, or None for 500; it has no default and must be passed.
 
         Raises:
             TypeError: an argument has the wrong type or is missing, e.g. "publish_gripper() missing required
