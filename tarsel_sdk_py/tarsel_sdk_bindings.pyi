@@ -642,7 +642,8 @@ class AiClient:
         ::
 
             ai = AiClient()
-            chat = StartAiChatParameter(True, AsrConfig(0, []), LlmConfig("You are a guide.", "Hello!", ""),
+            chat = StartAiChatParameter(True, AsrConfig(0, []),
+                                        LlmConfig("You are a guide.", "Hello!", ""),
                                         TtsConfig("", []), False)
             ai.start_ai_chat(chat)
             ai.speak(SpeakParameter("Welcome to the hall."))
@@ -720,7 +721,9 @@ class AiClient:
         """
         ...
     def start_face_tracking(self) -> None:
-        """Switch face tracking on: the robot follows faces it sees until stop_face_tracking.
+        """Switch face tracking on, until stop_face_tracking.
+
+        How the robot tracks faces is the robot's to decide.
 
         Raises:
             TarselSdkError: Refused by the service ("RPC error: ..."), no answer within 5 s
@@ -957,7 +960,7 @@ class DetectResults:
     """One object the vision service detects: its box, position, label, confidence and colour.
 
     The values are the service's, read unchanged; their units and ranges are the robot's to
-    decide. repr gives the label, confidence and box, e.g.
+    decide. repr gives the label (unescaped), confidence and box, e.g.
     "DetectResults(tag='cup', conf=0.71, bbox=(420, 300, 470, 370))". Properties return new
     copies; equality is identity.
     """
@@ -976,10 +979,10 @@ class DetectResults:
         """Build a detection by hand, for tests and replays; VisionClient makes these itself.
 
         Args:
-            xmin: Smaller x of the box, a signed 64-bit int.
-            ymin: Smaller y of the box, a signed 64-bit int.
-            xmax: Larger x of the box, a signed 64-bit int.
-            ymax: Larger y of the box, a signed 64-bit int. The four are stored as given; no
+            xmin: Minimum x of the box, a signed 64-bit int.
+            ymin: Minimum y of the box, a signed 64-bit int.
+            xmax: Maximum x of the box, a signed 64-bit int.
+            ymax: Maximum y of the box, a signed 64-bit int. The four are stored as given; no
                 order between them is checked.
             position: Numbers (list or tuple, not str) stored in single precision; values
                 beyond it become infinities.
@@ -994,30 +997,31 @@ class DetectResults:
             OverflowError: A box value is outside the signed 64-bit range ("Python int too
                 large to convert to C long"), or an rgb_mean entry outside the signed 32-bit
                 range ("out of range integral type conversion attempted").
+            ValueError: tag holds a lone surrogate (UnicodeEncodeError).
         """
         ...
     @property
     def xmin(self) -> int:
-        """Smaller x of the box around the object, as the service reports it."""
+        """Minimum x of the box around the object, as the service reports it (unit: the robot's)."""
         ...
     @property
     def ymin(self) -> int:
-        """Smaller y of the box around the object, as the service reports it."""
+        """Minimum y of the box around the object, as the service reports it (unit: the robot's)."""
         ...
     @property
     def xmax(self) -> int:
-        """Larger x of the box around the object, as the service reports it."""
+        """Maximum x of the box around the object, as the service reports it (unit: the robot's)."""
         ...
     @property
     def ymax(self) -> int:
-        """Larger y of the box around the object, as the service reports it."""
+        """Maximum y of the box around the object, as the service reports it (unit: the robot's)."""
         ...
     @property
     def position(self) -> list[float]:
         """Position of the object as the service reports it (single-precision values widened).
 
-        Its frame and unit are the robot's to decide; the simulator gives three values. A new
-        list on every read.
+        Its frame and unit are the robot's to decide; the simulator's default detections have
+        three values. A new list on every read.
         """
         ...
     @property
@@ -1030,7 +1034,10 @@ class DetectResults:
         ...
     @property
     def rgb_mean(self) -> list[int]:
-        """Mean colour of the object as the service reports it, e.g. [96, 110, 140]; a new list on every read."""
+        """Mean colour values of the object as the service reports them, e.g. [96, 110, 140].
+
+        Their range is the robot's to decide. A new list on every read.
+        """
         ...
 
 @final
@@ -1159,9 +1166,9 @@ class CameraSetMode:
     CAMERA_MODE_HIGH_RESOLUTION: ClassVar[CameraSetMode]
     """Mode 1: the camera's high-resolution mode."""
     CAMERA_MODE_NORMAL_ENABLE: ClassVar[CameraSetMode]
-    """Mode 2: the enabling variant of the normal mode; the simulator reports it as CAMERA_STATUS_NORMAL."""
+    """Mode 2: the enabling variant of the normal mode (the simulator: status CAMERA_STATUS_NORMAL)."""
     CAMERA_MODE_HIGH_RESOLUTION_ENABLE: ClassVar[CameraSetMode]
-    """Mode 3: the enabling variant of high resolution; the simulator reports it as CAMERA_STATUS_HIGH_RESOLUTION."""
+    """Mode 3: the enabling variant of high resolution (the simulator: status HIGH_RESOLUTION)."""
     def __int__(self) -> int:
         """The mode number sent to the camera, 0 to 3."""
         ...
@@ -1187,9 +1194,9 @@ class CameraControlStatus:
     CAMERA_STATUS_HIGH_RESOLUTION: ClassVar[CameraControlStatus]
     """Status 1: the camera is in its high-resolution mode."""
     CAMERA_STATUS_ERROR: ClassVar[CameraControlStatus]
-    """Status 2: the camera reports an error; which, the robot decides (the simulator never reports it)."""
+    """Status 2: the camera reports an error; the simulator never reports it."""
     CAMERA_STATUS_NULL: ClassVar[CameraControlStatus]
-    """Status 3, named NULL; when the robot reports it is the robot's to decide (the simulator never does)."""
+    """Status 3, named NULL; when the robot reports it is the robot's (the simulator never does)."""
     def __int__(self) -> int:
         """The status number, 0 to 3."""
         ...
@@ -1215,14 +1222,15 @@ class Z2CameraGetStatusResponse:
             status: Status number, a signed 32-bit int stored as given (no check against 0 to 3).
 
         Raises:
-            TypeError: status is not an int.
+            TypeError: status is not an int ("argument 'status': 'float' object cannot be
+                interpreted as an integer").
             OverflowError: status is outside the signed 32-bit range ("out of range integral
                 type conversion attempted").
         """
         ...
     @property
     def status(self) -> int:
-        """Status number as received, signed 32-bit; 0 to 3 name a CameraControlStatus, others have no name."""
+        """Status number as received, signed 32-bit; 0 to 3 name a CameraControlStatus, others none."""
         ...
     def status_enum(self) -> CameraControlStatus | None:
         """The status as an enumeration member.
