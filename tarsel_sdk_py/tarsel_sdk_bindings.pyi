@@ -733,7 +733,7 @@ class AiClient:
         """
         ...
     def stop_face_tracking(self) -> None:
-        """Switch face tracking off, also when a chat switched it on.
+        """Switch face tracking off; in the simulator also when a chat switched it on.
 
         Raises:
             TarselSdkError: Refused by the service ("RPC error: ..."), no answer within 5 s
