@@ -232,9 +232,9 @@ class HandAction:
     are not hashable.
     """
     OPEN: ClassVar[HandAction]
-    """Open (0)."""
+    """The opening step of the gesture: the hand opens (0)."""
     CLOSE: ClassVar[HandAction]
-    """Close (1)."""
+    """The closing step of the gesture: the hand closes (1)."""
     def __int__(self) -> int:
         """The member's number as it travels between module and robot: int(HandAction.CLOSE) is 1."""
         ...
