@@ -4,11 +4,15 @@ import ast
 import os
 import shutil
 import subprocess
+import sys
 from pathlib import Path
 
 import pytest
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "browser"))
+from devtools import Browser  # noqa: E402
+
 STUB = ROOT / "tarsel_sdk_py" / "tarsel_sdk_bindings.pyi"
 ARTIFACTS = Path(os.environ.get("TARSEL_ARTIFACTS", "artifacts"))
 # Sphinx and Chromium are not ours to check under the sanitizer runtime that
@@ -25,12 +29,28 @@ def site(tmp_path_factory):
     return out
 
 
-def chromium(*args):
+def chromium_path():
     browser = shutil.which("chromium")
     if browser is None:
         pytest.fail("chromium not found: `make test` installs it (apt-get install chromium)")
-    return subprocess.run([browser, "--headless=new", "--no-sandbox", "--disable-gpu", *args],
+    return browser
+
+
+def chromium(*args):
+    return subprocess.run([chromium_path(), "--headless=new", "--no-sandbox", "--disable-gpu", *args],
                           capture_output=True, text=True, timeout=120, env=WITHOUT_PRELOAD)
+
+
+def screenshot(url, path):
+    """The page as shown once loaded: --screenshot alone can catch a long page before it is drawn."""
+    browser = Browser(chromium_path())
+    try:
+        page = browser.open(url, 1280, 1000)
+        page.wait_until(lambda: page.evaluate("document.readyState") == "complete", "the loaded page")
+        page.evaluate("location.hash && document.getElementById(location.hash.slice(1)).scrollIntoView()")
+        path.write_bytes(page.screenshot())
+    finally:
+        browser.close()
 
 
 def first_line_of_docstring(class_name, method_name):
@@ -58,9 +78,7 @@ def test_the_reference_shows_tarsel_client_and_its_methods(site):
     words = first_line_of_docstring("TarselClient", "get_mode").split()
     assert " ".join(words[:6]) in " ".join(dom.split()), words
     ARTIFACTS.mkdir(parents=True, exist_ok=True)
-    shot = ARTIFACTS / "docs_tarsel_client.png"
-    chromium("--window-size=1280,1000", f"--screenshot={shot}", page)
-    assert shot.stat().st_size > 0
+    screenshot(page, ARTIFACTS / "docs_tarsel_client.png")
 
 
 def test_every_name_is_in_the_reference_in_the_modules_order(site):
