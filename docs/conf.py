@@ -1,6 +1,7 @@
 # Sphinx configuration for the Tarsel SDK's documentation site (`make docs`).
 project = "Tarsel SDK"
 author = "The Tarsel SDK developers"
+copyright = "the Tarsel SDK developers"
 extensions = ["autoapi.extension", "sphinx.ext.graphviz", "sphinx.ext.napoleon"]
 
 # The reference is read from the type stub, without importing the module: the site builds
