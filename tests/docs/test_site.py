@@ -46,7 +46,9 @@ def screenshot(url, path):
     browser = Browser(chromium_path())
     try:
         page = browser.open(url, 1280, 1000)
-        page.wait_until(lambda: page.evaluate("document.readyState") == "complete", "the loaded page")
+        # about:blank, which the tab shows first, is complete at once.
+        loaded = "location.protocol === 'file:' && document.readyState === 'complete'"
+        page.wait_until(lambda: page.evaluate(loaded), "the loaded page")
         page.evaluate("location.hash && document.getElementById(location.hash.slice(1)).scrollIntoView()")
         path.write_bytes(page.screenshot())
     finally:
