@@ -9,6 +9,9 @@ import subprocess
 import time
 
 ANSWER_WITHIN = 30.0
+# Chromium (and the other programs that are not ours to check) run without the sanitizer
+# runtime that `make test-sanitize` preloads for the suites.
+WITHOUT_PRELOAD = {key: value for key, value in os.environ.items() if key != "LD_PRELOAD"}
 
 
 class DevToolsError(Exception):
@@ -25,18 +28,11 @@ class Browser:
              "--disable-gpu", "--remote-debugging-pipe", "about:blank"],
             pass_fds=(commands_read, answers_write), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            env=self._environment(IN=str(commands_read), OUT=str(answers_write)))
+            env=dict(WITHOUT_PRELOAD, IN=str(commands_read), OUT=str(answers_write)))
         os.close(commands_read)
         os.close(answers_write)
         self._unread = b""
         self._last_id = 0
-
-    @staticmethod
-    def _environment(**extra):
-        # Chromium is not ours to check: it runs without the sanitizer runtime that
-        # `make test-sanitize` preloads for the suite.
-        environment = {key: value for key, value in os.environ.items() if key != "LD_PRELOAD"}
-        return dict(environment, **extra)
 
     def call(self, method, session=None, **params):
         """Sends one command and returns its result; events that come before it are dropped."""

@@ -11,13 +11,10 @@ import pytest
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "browser"))
-from devtools import Browser  # noqa: E402
+from devtools import WITHOUT_PRELOAD, Browser  # noqa: E402
 
 STUB = ROOT / "tarsel_sdk_py" / "tarsel_sdk_bindings.pyi"
 ARTIFACTS = Path(os.environ.get("TARSEL_ARTIFACTS", "artifacts"))
-# Sphinx and Chromium are not ours to check under the sanitizer runtime that
-# `make test-sanitize` preloads for the suite.
-WITHOUT_PRELOAD = {key: value for key, value in os.environ.items() if key != "LD_PRELOAD"}
 
 
 @pytest.fixture(scope="module")

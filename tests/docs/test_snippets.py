@@ -19,15 +19,20 @@ def markdown_snippets(path):
         yield f"{path.name}:{text.count(chr(10), 0, found.start()) + 1}", found.group(1)
 
 
+def dedented(lines):
+    """Lines as one block of code, their common indentation removed."""
+    indent = min(len(line) - len(line.lstrip()) for line in lines if line.strip())
+    return "\n".join(line[indent:] for line in lines).strip() + "\n"
+
+
 def indented_block(lines, start):
-    """The lines indented under lines[start - 1], dedented, up to the first line indented less."""
+    """The lines indented under lines[start - 1], up to the first line indented less."""
     body = []
     for line in lines[start:]:
         if line.strip() and not line.startswith("   "):
             break
         body.append(line)
-    indent = min(len(line) - len(line.lstrip()) for line in body if line.strip())
-    return "\n".join(line[indent:] for line in body).strip() + "\n"
+    return dedented(body)
 
 
 def rst_snippets(path):
@@ -43,10 +48,7 @@ def stub_examples():
         if isinstance(node, ast.ClassDef) and (doc := ast.get_docstring(node)) and "Example:" in doc:
             lines = doc.split("Example:", 1)[1].splitlines()
             start = next(number for number, line in enumerate(lines) if line.strip() == "::") + 1
-            body = [line for line in lines[start:]]
-            indent = min(len(line) - len(line.lstrip()) for line in body if line.strip())
-            code = "\n".join(line[indent:] for line in body).strip() + "\n"
-            yield f"{STUB.name}:{node.name}", "from tarsel_sdk_bindings import *\n" + code
+            yield f"{STUB.name}:{node.name}", "from tarsel_sdk_bindings import *\n" + dedented(lines[start:])
 
 
 def all_snippets():

@@ -323,10 +323,6 @@ eprosima::fastrtps::Duration_t bounded_wait(Clock::duration remaining) {
                                         static_cast<std::uint32_t>(nanos.count()));
 }
 
-}  // namespace
-
-namespace {
-
 ParticipantKey participant_key(const rtps::GuidPrefix_t& prefix) {
   ParticipantKey key;
   std::copy(std::begin(prefix.value), std::end(prefix.value), key.begin());
@@ -467,8 +463,6 @@ class TopicEndpoint::Gate final : public fdds::IContentFilterFactory {
   fdds::ContentFilteredTopic* filtered_ = nullptr;
 };
 
-// Counts a writer's matched readers as Fast DDS reports them, so a wait for the first one is
-// woken by the match rather than polling.
 // Our writer matches a reader as soon as we learn of it, but the reader matches our writer only
 // once it learns of us, a little later. A Cyclone DDS reader drops what arrives in between and,
 // once matched, acknowledges it unread, so it is never resent: about a third of the first
@@ -476,6 +470,8 @@ class TopicEndpoint::Gate final : public fdds::IContentFilterFactory {
 // waits until this long after the match, which costs only a first write right after discovery.
 constexpr auto remote_match_margin = std::chrono::milliseconds(50);
 
+// Counts a writer's matched readers as Fast DDS reports them, so a wait for the first one is
+// woken by the match rather than polling.
 class TopicEndpoint::MatchWatch final : public fdds::DataWriterListener {
  public:
   void on_publication_matched(fdds::DataWriter*, const fdds::PublicationMatchedStatus& status) override {
